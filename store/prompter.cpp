@@ -1,0 +1,12 @@
+#include "prompter.h"
+
+namespace store {
+
+QString errorBoxText(const QString &text)
+{
+    if (!text.isEmpty() && text.back().unicode() > u'.')
+        return text + u'.';
+    return text;
+}
+
+} // namespace store
