@@ -1,0 +1,139 @@
+#include "dtmjushoroku.h"
+
+#include "addresslayouts.h"
+#include "appsettings.h"
+#include "japanesecollation.h"
+#include "prompter.h"
+#include "storeerror.h"
+#include "ziptablelayout.h"
+
+#include <sqlite3.h>
+
+namespace store {
+
+QString trimmedName(const QString &name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && name[end - 1].unicode() <= 32)
+        --end;
+    return name.mid(begin, end - begin);
+}
+
+TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent)
+    : QObject(parent), m_prompter(prompter), m_db(std::make_unique<SqliteDb>(QStringLiteral(":memory:")))
+{
+    registerJapaneseCollation(m_db->handle());
+    sqlite3_busy_timeout(m_db->handle(), 3000);
+    m_jusho = std::make_unique<Dataset>(*m_db, jushoLayout(), jushoLayout().name);
+    m_gazou = std::make_unique<Dataset>(*m_db, gazouLayout(), gazouLayout().name);
+    m_zipAddrs = std::make_unique<Dataset>(*m_db, zipAddrsLayout(), zipAddrsLayout().name);
+    wireRules();
+    DataModuleCreate(firstArgument);
+}
+
+TDtmJushoroku::~TDtmJushoroku()
+{
+    // The cursors go before the connection they read through.
+    m_zipAddrs.reset();
+    m_gazou.reset();
+    m_jusho.reset();
+}
+
+void TDtmJushoroku::wireRules()
+{
+    using Event = Dataset::Event;
+    m_jusho->setOrder(QStringLiteral("Hurigana"), true);
+    m_jusho->setFilter(QStringLiteral("[IsDispData] = True"), true);
+    m_jusho->setHandler(Event::AfterInsert, [this](Dataset &t) { return DBTableJushorokuAfterInsert(t); });
+    m_jusho->setHandler(Event::AfterEdit, [this](Dataset &t) { return DBTableJushorokuAfterEdit(t); });
+    m_jusho->setHandler(Event::BeforePost, [this](Dataset &t) { return DBTableJushorokuBeforePost(t); });
+    m_jusho->setDeleteHook([this](SqliteDb &db, const Dataset &t) { deletePhotosOfCurrentAddress(db, t); });
+
+    m_gazou->setOrder(QStringLiteral("MasterCounter"), false);
+    m_gazou->setMasterLink(m_jusho.get(), QStringLiteral("Counter"), QStringLiteral("MasterCounter"));
+    m_gazou->setHandler(Event::BeforeInsert, [this](Dataset &t) { return DBTableGazouBeforeInsert(t); });
+    m_gazou->setHandler(Event::AfterPost, [this](Dataset &t) { return LabelMakisuRefresh(t); });
+    m_gazou->setHandler(Event::AfterScroll, [this](Dataset &t) { return LabelMakisuRefresh(t); });
+}
+
+void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
+{
+    const AppSettings settings;
+    m_paths = resolveDataPaths(profileDirectory(), firstArgument, settings, m_prompter);
+
+    struct TableFile {
+        const TableLayout &layout;
+        const char *fileName;
+        Dataset &dataset;
+    };
+    const TableFile tables[] = {
+        {jushoLayout(), kJushoFileName, *m_jusho},
+        {gazouLayout(), kGazouFileName, *m_gazou},
+        {zipAddrsLayout(), kZipAddrsFileName, *m_zipAddrs},
+    };
+    try {
+        for (const TableFile &table : tables) {
+            m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName), table.layout.name);
+            ensureTable(*m_db, table.layout, table.layout.name);
+            table.dataset.open();
+        }
+    } catch (const StoreError &) {
+        // The tables opened so far stay open; the program goes on without the rest.
+        m_prompter.warning(QStringLiteral("データベースへ接続できませんでした。"));
+    }
+}
+
+void TDtmJushoroku::deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses)
+{
+    // An address's photos go with it: nothing could show them again.
+    if (!m_gazou->isActive())
+        return;
+    SqliteStatement statement = db.prepare(QStringLiteral("DELETE FROM \"Gazou\".\"Gazou\" WHERE \"MasterCounter\" = ?"));
+    statement.bind(1, addresses.value(QStringView(u"Counter")));
+    statement.run();
+}
+
+bool TDtmJushoroku::DBTableJushorokuAfterInsert(Dataset &table)
+{
+    table.setText(u"Sohusaki", QStringLiteral("自宅"));
+    table.setDate(u"Sakuseibi", m_today());
+    table.setBoolean(u"IsDispData", true);
+    table.setBoolean(u"IsInsatu", false);
+    return true;
+}
+
+bool TDtmJushoroku::DBTableJushorokuAfterEdit(Dataset &table)
+{
+    table.setDate(u"Kosinbi", m_today());
+    return true;
+}
+
+bool TDtmJushoroku::DBTableJushorokuBeforePost(Dataset &table)
+{
+    if (trimmedName(table.text(u"Simei")).isEmpty()) {
+        m_prompter.warning(QStringLiteral("「氏名」が入力されていません。"));
+        return false;
+    }
+    return true;
+}
+
+bool TDtmJushoroku::DBTableGazouBeforeInsert(Dataset &)
+{
+    if (m_jusho->recordCount() == 0) {
+        m_prompter.warning(QStringLiteral("住所録に誰も登録されていませんので\n画像を追加できません。"));
+        return false;
+    }
+    return true;
+}
+
+bool TDtmJushoroku::LabelMakisuRefresh(Dataset &table)
+{
+    m_photoCountCaption = QStringLiteral("枚数：") + QString::number(table.recordCount());
+    Q_EMIT photoCountChanged(m_photoCountCaption);
+    return true;
+}
+
+} // namespace store

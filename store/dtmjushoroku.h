@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dataset.h"
+#include "datapaths.h"
+#include "sqlitedb.h"
+
+#include <QDate>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace store {
+
+class Prompter;
+
+// The data module: settles the data directory, connects the database, makes
+// sure the three tables exist and opens them, and holds the record rules as
+// the handlers of the tables' row events, so every view and command obeys them.
+class TDtmJushoroku : public QObject {
+    Q_OBJECT
+
+public:
+    // Runs the whole start-up of the store. Failures are told through the
+    // prompter and never stop it; a table that could not be opened stays inactive.
+    TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent = nullptr);
+    ~TDtmJushoroku() override;
+
+    const DataPaths &paths() const { return m_paths; }
+    const QString &DataDir() const { return m_paths.dataDir; }
+    const QString &DocDir() const { return m_paths.docDir; }
+    bool quitRequested() const { return m_paths.quitRequested; }
+
+    SqliteDb &database() { return *m_db; }
+    Dataset &DBTableJushoroku() { return *m_jusho; }
+    Dataset &DBTableGazou() { return *m_gazou; }
+    Dataset &DBTableZipAddrs() { return *m_zipAddrs; }
+
+    // What the photo page's count label reads: "枚数：" and, once known, the count.
+    const QString &photoCountCaption() const { return m_photoCountCaption; }
+
+    // For tests that need a fixed date.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+    // The record rules, one per row event.
+    bool DBTableJushorokuAfterInsert(Dataset &table);
+    bool DBTableJushorokuAfterEdit(Dataset &table);
+    bool DBTableJushorokuBeforePost(Dataset &table);
+    bool DBTableGazouBeforeInsert(Dataset &table);
+    bool LabelMakisuRefresh(Dataset &table);
+
+Q_SIGNALS:
+    void photoCountChanged(const QString &caption);
+
+private:
+    void DataModuleCreate(const QString &firstArgument);
+    void wireRules();
+    void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
+
+    Prompter &m_prompter;
+    DataPaths m_paths;
+    std::unique_ptr<SqliteDb> m_db;
+    std::unique_ptr<Dataset> m_jusho;
+    std::unique_ptr<Dataset> m_gazou;
+    std::unique_ptr<Dataset> m_zipAddrs;
+    QString m_photoCountCaption = QStringLiteral("枚数：");
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+};
+
+// The name without the half-width spaces and control characters at its ends.
+QString trimmedName(const QString &name);
+
+} // namespace store
