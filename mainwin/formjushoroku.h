@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace store {
+class TDtmJushoroku;
+}
+
+namespace mainwin {
+
+class WindowPrompter;
+
+// Harunire's working window: navigator bar, selection bar, the record pages
+// and the status bar. It keeps its font and place in the settings.
+class TFormJushoroku : public QWidget {
+    Q_OBJECT
+
+public:
+    // Applies the saved settings; touches no table, the data module comes later.
+    explicit TFormJushoroku(WindowPrompter &prompter, QWidget *parent = nullptr);
+    ~TFormJushoroku() override;
+
+    // Binds the window to the data module once it exists.
+    void setDataModule(store::TDtmJushoroku *dataModule);
+
+    // "件数：" and the number of shown address records.
+    void refreshCount();
+
+    static QSize designedSize() { return {800, 610}; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildFrame();
+    QWidget *buildTopBar();
+    QWidget *buildSelectionBar();
+    QWidget *buildRecordPages();
+    QWidget *buildStatusBar();
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void BitBtnFontClick();
+    void SpeedButtonVersionClick();
+    void showHelp();
+    // Asks about an unstored change; false keeps the window open.
+    bool settlePendingChanges();
+
+    WindowPrompter &m_prompter;
+    store::TDtmJushoroku *m_dataModule = nullptr;
+
+    QTabWidget *m_pages = nullptr;
+    QTabWidget *m_homeWorkPages = nullptr;
+    QTabWidget *m_printPages = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QLabel *m_photoCountLabel = nullptr;
+    QCheckBox *m_keepPosition = nullptr;
+};
+
+} // namespace mainwin

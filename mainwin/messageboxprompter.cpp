@@ -1,0 +1,104 @@
+#include "messageboxprompter.h"
+
+#include "apptitle.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mainwin {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    QString text;
+};
+
+int ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+        std::initializer_list<ButtonSpec> buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    for (const ButtonSpec &spec : buttons) {
+        box.addButton(spec.button);
+        if (!spec.text.isEmpty())
+            box.button(spec.button)->setText(spec.text);
+    }
+    box.setDefaultButton(defaultButton);
+    // Long work may have set the busy cursor; a question wants the normal one.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = box.exec();
+    QApplication::restoreOverrideCursor();
+    return result;
+}
+
+const QString kYes = QStringLiteral("はい(&Y)");
+const QString kNo = QStringLiteral("いいえ(&N)");
+const QString kCancel = QStringLiteral("キャンセル");
+
+} // namespace
+
+void MessageBoxPrompter::warning(const QString &text)
+{
+    ask(m_parent, QMessageBox::Warning, QStringLiteral("警告"), text, {{QMessageBox::Ok, QString()}}, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompter::confirmYesNo(const QString &text)
+{
+    return ask(m_parent, QMessageBox::Question, QStringLiteral("確認"), text,
+               {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}}, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::confirmOkCancel(const QString &text)
+{
+    return ask(m_parent, QMessageBox::Question, QStringLiteral("確認"), text,
+               {{QMessageBox::Ok, QString()}, {QMessageBox::Cancel, kCancel}}, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+store::Prompter::Answer MessageBoxPrompter::confirmYesNoCancel(const QString &text)
+{
+    const int result = ask(m_parent, QMessageBox::Question, QStringLiteral("確認"), text,
+                           {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}},
+                           QMessageBox::Yes);
+    if (result == QMessageBox::Yes)
+        return Answer::Yes;
+    if (result == QMessageBox::No)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+void MessageBoxPrompter::information(const QString &text)
+{
+    ask(m_parent, QMessageBox::Information, QStringLiteral("情報"), text, {{QMessageBox::Ok, QString()}},
+        QMessageBox::Ok);
+}
+
+void MessageBoxPrompter::error(const QString &text)
+{
+    ask(m_parent, QMessageBox::Critical, applicationTitle(), store::errorBoxText(text), {{QMessageBox::Ok, QString()}},
+        QMessageBox::Ok);
+}
+
+std::optional<QFont> MessageBoxPrompter::chooseFont(const QFont &initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, m_parent, QStringLiteral("フォント"));
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+void MessageBoxPrompter::about(const QString &text)
+{
+    QMessageBox::about(m_parent, QStringLiteral("バージョン情報"), text);
+}
+
+void MessageBoxPrompter::openUrl(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        warning(QStringLiteral("ヘルプを開けませんでした。\n%1").arg(url.toString()));
+}
+
+} // namespace mainwin

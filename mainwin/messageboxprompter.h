@@ -1,0 +1,30 @@
+#pragma once
+
+#include "windowprompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace mainwin {
+
+// Asks the person at the desktop, through Qt's message boxes and dialogs.
+class MessageBoxPrompter : public WindowPrompter {
+public:
+    // Boxes are centred on this window once it is set.
+    void setParentWindow(QWidget *window) { m_parent = window; }
+
+    void warning(const QString &text) override;
+    bool confirmYesNo(const QString &text) override;
+    bool confirmOkCancel(const QString &text) override;
+    Answer confirmYesNoCancel(const QString &text) override;
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    std::optional<QFont> chooseFont(const QFont &initial) override;
+    void about(const QString &text) override;
+    void openUrl(const QUrl &url) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace mainwin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "prompter.h"
+
+#include <QFont>
+#include <QUrl>
+#include <optional>
+
+namespace mainwin {
+
+// The prompting interface of the main window: the store's questions and
+// messages, plus the window's own modal dialogs and the desktop hand-off.
+class WindowPrompter : public store::Prompter {
+public:
+    // The font dialog; nothing when the user cancels.
+    virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;
+    // A box with the program's name, version and authorship.
+    virtual void about(const QString &text) = 0;
+    // Hands a page to the desktop's browser.
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+} // namespace mainwin

@@ -1,0 +1,348 @@
+#include "appsettings.h"
+#include "dtmjushoroku.h"
+#include "formjushoroku.h"
+#include "scriptedwindowprompter.h"
+#include "testenvironment.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using mainwin::TFormJushoroku;
+using store::AppSettings;
+using store::TDtmJushoroku;
+
+namespace {
+
+QSettings rawSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
+                     AppSettings::applicationKey());
+}
+
+void writeSettings(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    QSettings settings = rawSettings();
+    for (const auto &[key, value] : values)
+        settings.setValue(QString::fromLatin1(key), QString::fromUtf8(value));
+}
+
+// One start of Harunire: window first, data module second, as the program does.
+struct Session {
+    ScriptedWindowPrompter prompter;
+    std::unique_ptr<TFormJushoroku> form;
+    std::unique_ptr<TDtmJushoroku> dataModule;
+
+    explicit Session(const QString &argument = QString())
+    {
+        form = std::make_unique<TFormJushoroku>(prompter);
+        dataModule = std::make_unique<TDtmJushoroku>(prompter.messages, argument);
+        form->setDataModule(dataModule.get());
+    }
+    ~Session()
+    {
+        // The data module goes before the window.
+        dataModule.reset();
+        form.reset();
+    }
+
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+    void show()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void clickClose() { QTest::mouseClick(find<QPushButton>("BitBtnClose"), Qt::LeftButton); }
+    void addPerson(const QString &name)
+    {
+        store::Dataset &t = dataModule->DBTableJushoroku();
+        QVERIFY(t.append());
+        t.setText(u"Simei", name);
+        QVERIFY(t.post());
+    }
+};
+
+} // namespace
+
+class FormJushorokuTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartShowsTheFrameWithDefaults();
+    void captionShowsTheArgumentAsTyped();
+    void countFollowsTheShownRecords();
+    void positionIsKeptWhenTheBoxIsTicked();
+    void clearedBoxKeepsTheOlderPositionAndCentresNextTime();
+    void savedPositionDefaultsAndOffScreenPlaces();
+    void fontComesFromTheSettings_data();
+    void fontComesFromTheSettings();
+    void fontCommandSavesNameAndSizeEvenWhenCancelled();
+    void closingWithAnUnstoredChangeAsks();
+    void versionAndHelp();
+};
+
+void FormJushorokuTest::firstStartShowsTheFrameWithDefaults()
+{
+    TestProfile profile;
+    Session s;
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("ハルニレ"));
+    s.show();
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("ハルニレ - ") + profile.dataDir());
+    QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
+
+    auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");
+    QVERIFY(pages);
+    QCOMPARE(pages->count(), 4);
+    const QStringList captions = {QStringLiteral("住所一覧"), QStringLiteral("カード形式"), QStringLiteral("画  像"),
+                                  QStringLiteral("印  刷")};
+    const QStringList names = {QStringLiteral("cxTabSheetJusho"), QStringLiteral("cxTabSheetCard"),
+                               QStringLiteral("cxTabSheetGazou"), QStringLiteral("cxTabSheetInsatu")};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(pages->tabText(i), captions[i]);
+        QCOMPARE(pages->widget(i)->objectName(), names[i]);
+    }
+    QCOMPARE(pages->currentIndex(), 0);
+    auto *homeWork = s.find<QTabWidget>("cxPageControlJitakuKinmusaki");
+    QCOMPARE(homeWork->tabText(0), QStringLiteral("自  宅"));
+    QCOMPARE(homeWork->tabText(1), QStringLiteral("勤務先"));
+    QCOMPARE(homeWork->currentIndex(), 0);
+    auto *print = s.find<QTabWidget>("cxPageControlPrint");
+    QCOMPARE(print->tabText(0), QStringLiteral("現在の行だけを印刷する"));
+    QCOMPARE(print->tabText(1), QStringLiteral("表示されている行を印刷する"));
+    QCOMPARE(print->currentIndex(), 0);
+    QCOMPARE(s.find<QLabel>("LabelMaisu")->text(), QStringLiteral("枚数："));
+
+    QCOMPARE(s.form->font().family(), QStringLiteral("Yu Gothic UI"));
+    QCOMPARE(s.form->font().pointSize(), 11);
+    QVERIFY(!s.find<QCheckBox>("CheckBoxPositionSize")->isChecked());
+    QCOMPARE(s.form->size(), QSize(800, 610));
+    QCOMPARE(s.find<QPushButton>("BitBtnClose")->text(), QStringLiteral("閉じる(&C)"));
+    QCOMPARE(s.find<QPushButton>("BitBtnFont")->text(), QStringLiteral("フォント"));
+    QCOMPARE(s.find<QToolButton>("SpeedButtonVersion")->width(), 70);
+
+    s.clickClose();
+    QVERIFY(!s.form->isVisible());
+    QCOMPARE(rawSettings().value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("0"));
+    QVERIFY(!rawSettings().contains(QStringLiteral("Position/Top")));
+}
+
+void FormJushorokuTest::captionShowsTheArgumentAsTyped()
+{
+    TestProfile profile;
+    const QString argument = profile.path(QStringLiteral("book/./here"));
+    Session s(argument);
+    s.show();
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("ハルニレ - ") + argument);
+}
+
+void FormJushorokuTest::countFollowsTheShownRecords()
+{
+    TestProfile profile;
+    Session s;
+    s.addPerson(QStringLiteral("山田"));
+    s.addPerson(QStringLiteral("佐藤"));
+    s.show();
+    QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：2"));
+    s.dataModule->DBTableJushoroku().remove();
+    s.form->refreshCount();
+    QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：1"));
+}
+
+void FormJushorokuTest::positionIsKeptWhenTheBoxIsTicked()
+{
+    TestProfile profile;
+    {
+        Session s;
+        s.show();
+        QTest::mouseClick(s.find<QCheckBox>("CheckBoxPositionSize"), Qt::LeftButton);
+        s.form->move(40, 30);
+        s.form->resize(900, 700);
+        s.clickClose();
+        QSettings raw = rawSettings();
+        QCOMPARE(raw.value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("1"));
+        QCOMPARE(raw.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("40"));
+        QCOMPARE(raw.value(QStringLiteral("Position/Top")).toString(), QStringLiteral("30"));
+        QCOMPARE(raw.value(QStringLiteral("Position/Width")).toString(), QStringLiteral("900"));
+        QCOMPARE(raw.value(QStringLiteral("Position/Height")).toString(), QStringLiteral("700"));
+    }
+    Session again;
+    QVERIFY(again.find<QCheckBox>("CheckBoxPositionSize")->isChecked());
+    QCOMPARE(again.form->pos(), QPoint(40, 30));
+    QCOMPARE(again.form->size(), QSize(900, 700));
+}
+
+void FormJushorokuTest::clearedBoxKeepsTheOlderPositionAndCentresNextTime()
+{
+    TestProfile profile;
+    writeSettings({{"Position/IsSave", "1"}, {"Position/Top", "123"}, {"Position/Left", "77"},
+                   {"Position/Width", "850"}, {"Position/Height", "650"}});
+    {
+        Session s;
+        s.show();
+        QCOMPARE(s.form->pos(), QPoint(77, 123));
+        QTest::mouseClick(s.find<QCheckBox>("CheckBoxPositionSize"), Qt::LeftButton);
+        s.form->move(300, 200);
+        s.clickClose();
+    }
+    QSettings raw = rawSettings();
+    QCOMPARE(raw.value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("0"));
+    QCOMPARE(raw.value(QStringLiteral("Position/Top")).toString(), QStringLiteral("123"));
+    QCOMPARE(raw.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("77"));
+
+    Session next;
+    QCOMPARE(next.form->size(), TFormJushoroku::designedSize());
+    QRect centred(QPoint(), next.form->size());
+    centred.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(next.form->pos(), centred.topLeft());
+}
+
+void FormJushorokuTest::savedPositionDefaultsAndOffScreenPlaces()
+{
+    {
+        TestProfile profile;
+        writeSettings({{"Position/IsSave", "1"}});
+        Session s;
+        QCOMPARE(s.form->pos(), QPoint(10, 10));
+        QCOMPARE(s.form->size(), QSize(800, 610)); // 600 raised to the minimum height
+    }
+    {
+        TestProfile profile;
+        writeSettings({{"Position/IsSave", "1"}, {"Position/Top", "5000"}, {"Position/Left", "x"}});
+        Session s;
+        QCOMPARE(s.form->pos(), QPoint(10, 5000));
+    }
+}
+
+void FormJushorokuTest::fontComesFromTheSettings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<int>("expectedSize");
+    QTest::newRow("stored") << QStringLiteral("IPAexGothic") << QStringLiteral("14") << QStringLiteral("IPAexGothic") << 14;
+    QTest::newRow("letters") << QStringLiteral("IPAexGothic") << QStringLiteral("abc") << QStringLiteral("IPAexGothic") << 11;
+    QTest::newRow("empty size") << QString() << QString() << QString() << 11;
+}
+
+void FormJushorokuTest::fontComesFromTheSettings()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, size);
+    QFETCH(QString, expectedName);
+    QFETCH(int, expectedSize);
+    TestProfile profile;
+    {
+        QSettings raw = rawSettings();
+        raw.setValue(QStringLiteral("Font/FontName"), name);
+        raw.setValue(QStringLiteral("Font/FontSize"), size);
+    }
+    Session s;
+    if (!expectedName.isEmpty())
+        QCOMPARE(s.form->font().family(), expectedName);
+    QCOMPARE(s.form->font().pointSize(), expectedSize);
+}
+
+void FormJushorokuTest::fontCommandSavesNameAndSizeEvenWhenCancelled()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    auto *button = s.find<QPushButton>("BitBtnFont");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(rawSettings().value(QStringLiteral("Font/FontName")).toString(), QStringLiteral("Yu Gothic UI"));
+    QCOMPARE(rawSettings().value(QStringLiteral("Font/FontSize")).toString(), QStringLiteral("11"));
+
+    QFont chosen(QStringLiteral("IPAexGothic"), 14);
+    chosen.setBold(true);
+    s.prompter.fontAnswer = chosen;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(s.form->font().family(), QStringLiteral("IPAexGothic"));
+    QVERIFY(s.form->font().bold());
+    QCOMPARE(rawSettings().value(QStringLiteral("Font/FontName")).toString(), QStringLiteral("IPAexGothic"));
+    QCOMPARE(rawSettings().value(QStringLiteral("Font/FontSize")).toString(), QStringLiteral("14"));
+    // The window font reaches the page tabs, but not the status bar's own font.
+    QCOMPARE(s.find<QTabWidget>("cxPageControlJushoCard")->font().family(), QStringLiteral("IPAexGothic"));
+    QCOMPARE(s.find<QLabel>("LabelKensu")->font().family(), QStringLiteral("Yu Gothic UI"));
+}
+
+void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
+{
+    using Answer = store::Prompter::Answer;
+    const QString question = QStringLiteral("編集中のデータを保存しますか？");
+    TestProfile profile;
+    Session s;
+    s.show();
+    store::Dataset &addresses = s.dataModule->DBTableJushoroku();
+    QVERIFY(addresses.append());
+    addresses.setText(u"Jusho1", QStringLiteral("東京都"));
+
+    // Cancel keeps the window and the change.
+    s.prompter.messages.answers = {Answer::Cancel};
+    s.clickClose();
+    QVERIFY(s.form->isVisible());
+    QCOMPARE(addresses.state(), store::Dataset::State::Insert);
+
+    // Yes with no name: the name check refuses, the window stays.
+    s.prompter.messages.clear();
+    s.prompter.messages.answers = {Answer::Yes};
+    s.clickClose();
+    QVERIFY(s.form->isVisible());
+    QCOMPARE(s.prompter.messages.texts(), QStringList({question, QStringLiteral("「氏名」が入力されていません。")}));
+
+    // Yes with a name stores the record and closes.
+    addresses.setText(u"Simei", QStringLiteral("山田"));
+    s.prompter.messages.answers = {Answer::Yes};
+    s.clickClose();
+    QVERIFY(!s.form->isVisible());
+    QCOMPARE(addresses.recordCount(), 1);
+
+    // No discards.
+    s.show();
+    QVERIFY(addresses.edit());
+    addresses.setText(u"Simei", QStringLiteral("変更"));
+    s.prompter.messages.answers = {Answer::No};
+    s.clickClose();
+    QVERIFY(!s.form->isVisible());
+    QCOMPARE(addresses.text(u"Simei"), QStringLiteral("山田"));
+
+    // Nothing pending: no question.
+    s.prompter.messages.clear();
+    s.show();
+    s.clickClose();
+    QVERIFY(s.prompter.messages.messages.empty());
+}
+
+void FormJushorokuTest::versionAndHelp()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    QTest::mouseClick(s.find<QToolButton>("SpeedButtonVersion"), Qt::LeftButton);
+    QCOMPARE(s.prompter.aboutTexts.size(), 1);
+    QVERIFY(s.prompter.aboutTexts.first().contains(QStringLiteral("バージョン")));
+
+    s.find<QLabel>("LabelKensu")->setFocus();
+    QTest::keyClick(s.form.get(), Qt::Key_F1);
+    auto *font = s.find<QPushButton>("BitBtnFont");
+    font->setFocus();
+    QTest::keyClick(font, Qt::Key_F1);
+    s.find<QTabWidget>("cxPageControlPrint")->setFocus();
+    QTest::keyClick(s.find<QTabWidget>("cxPageControlPrint"), Qt::Key_F1);
+    QCOMPARE(s.prompter.openedUrls.size(), 3);
+    QCOMPARE(s.prompter.openedUrls[0].fragment(), QStringLiteral("ctx-4"));
+    QCOMPARE(s.prompter.openedUrls[1].fragment(), QStringLiteral("ctx-21"));
+    QCOMPARE(s.prompter.openedUrls[2].fragment(), QStringLiteral("ctx-27"));
+    QVERIFY(s.prompter.openedUrls[0].isLocalFile());
+    QVERIFY(QFileInfo::exists(s.prompter.openedUrls[0].toLocalFile()));
+}
+
+QTEST_MAIN(FormJushorokuTest)
+#include "formjushoroku_test.moc"

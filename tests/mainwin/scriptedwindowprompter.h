@@ -1,0 +1,25 @@
+#pragma once
+
+#include "scriptedprompter.h"
+#include "windowprompter.h"
+
+#include <QList>
+
+// The window's dialogs answered from a script.
+class ScriptedWindowPrompter : public mainwin::WindowPrompter {
+public:
+    ScriptedPrompter messages;
+    std::optional<QFont> fontAnswer;
+    QList<QUrl> openedUrls;
+    QStringList aboutTexts;
+
+    void warning(const QString &text) override { messages.warning(text); }
+    bool confirmYesNo(const QString &text) override { return messages.confirmYesNo(text); }
+    bool confirmOkCancel(const QString &text) override { return messages.confirmOkCancel(text); }
+    Answer confirmYesNoCancel(const QString &text) override { return messages.confirmYesNoCancel(text); }
+    void information(const QString &text) override { messages.information(text); }
+    void error(const QString &text) override { messages.error(text); }
+    std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
+    void about(const QString &text) override { aboutTexts << text; }
+    void openUrl(const QUrl &url) override { openedUrls << url; }
+};
