@@ -75,6 +75,7 @@ void Dataset::close()
     m_modified = false;
     m_current = -1;
     m_rowQuery.reset();
+    m_idsQuery.reset();
     setState(State::Inactive);
     Q_EMIT rowsReset();
 }
@@ -405,7 +406,12 @@ void Dataset::reloadIds()
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += u' ' + m_orderSql;
 
-    SqliteStatement query = m_db.prepare(sql);
+    if (!m_idsQuery || m_idsSql != sql) {
+        m_idsQuery.reset();
+        m_idsQuery.emplace(m_db.prepare(sql));
+        m_idsSql = sql;
+    }
+    SqliteStatement &query = *m_idsQuery;
     int parameter = 1;
     if (m_filtered) {
         for (const QVariant &value : m_filter.parameters())
@@ -418,6 +424,7 @@ void Dataset::reloadIds()
     m_ids.clear();
     while (query.step())
         m_ids.push_back(query.columnInt(0));
+    query.reset();
     m_cache.clear();
 }
 

@@ -155,6 +155,8 @@ private:
     QString m_orderSql;
     int m_orderColumn = -1;
     mutable std::optional<SqliteStatement> m_rowQuery;
+    std::optional<SqliteStatement> m_idsQuery;
+    QString m_idsSql;
 
     QString m_filterText;
     bool m_filtered = false;

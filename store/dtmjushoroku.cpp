@@ -77,6 +77,11 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
     try {
         for (const TableFile &table : tables) {
             m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName), table.layout.name);
+            // The address book is one person's and one program's: holding its
+            // files locked spares a lock and a check of the file on every row
+            // read, and keeps a second copy of the program from writing over it.
+            if (&table.dataset != m_zipAddrs.get())
+                m_db->exec(QStringLiteral("PRAGMA \"%1\".locking_mode = EXCLUSIVE").arg(table.layout.name));
             ensureTable(*m_db, table.layout, table.layout.name);
             table.dataset.open();
         }

@@ -10,6 +10,10 @@ namespace store {
 int TableLayout::columnIndex(QStringView columnName) const
 {
     for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == columnName)
+            return int(i);
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].name.compare(columnName, Qt::CaseInsensitive) == 0)
             return int(i);
     }
