@@ -1,0 +1,358 @@
+#include "kenallimport.h"
+#include "ziptablereader.h"
+
+#include "cp932.h"
+#include "sqlitedb.h"
+#include "storeerror.h"
+#include "ziptablelayout.h"
+
+#include "qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+using testsupport::kenAllLine;
+using testsupport::readZipRows;
+using testsupport::writeCp932File;
+using testsupport::ZipRow;
+
+namespace {
+
+const QString kSample = QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv");
+
+// Records what the import reports, in order.
+class RecordingProgress : public yorimichi::ProgressSink {
+public:
+    void setPosition(int position) override { calls << u"position %1"_s.arg(position); position_ = position; }
+    void setMaximum(int maximum) override { calls << u"maximum %1"_s.arg(maximum); }
+    void advance() override { ++position_; }
+
+    QStringList calls;
+    int position_ = -1;
+};
+
+// The lines of a CP932 file, split the plain way: KEN_ALL.CSV has no comma and
+// no quotation mark inside a field.
+std::vector<QStringList> plainFields(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<QStringList> lines;
+    const QStringList texts = store::cp932::decode(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    for (const QString &text : texts) {
+        QStringList fields = text.split(u',');
+        for (QString &field : fields)
+            field.remove(u'"');
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+// A stored value is the file's value when it fits its column, and otherwise
+// the longest leading part of it that fits.
+::testing::AssertionResult storedAsFarAsItFits(const QString &stored, const QString &given, int bytes)
+{
+    const int storedBytes = store::cp932::byteLength(stored);
+    if (store::cp932::byteLength(given) <= bytes) {
+        if (stored == given)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << qPrintable(stored) << " != " << qPrintable(given);
+    }
+    const bool prefix = given.startsWith(stored) && stored.size() < given.size();
+    const bool longest = storedBytes <= bytes && storedBytes + store::cp932::charBytes(given[stored.size()].unicode()) > bytes;
+    if (prefix && longest)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << qPrintable(stored) << " is not the longest part of " << qPrintable(given)
+                                         << " within " << bytes << " bytes";
+}
+
+class KenAllImport : public ::testing::Test {
+protected:
+    QString tablePath() const { return QDir(dir.path()).filePath(u"ZipAddrs.db"_s); }
+    QString inputPath(const QString &name = u"KEN_ALL.CSV"_s) const { return QDir(input.path()).filePath(name); }
+
+    int import(const QString &csv)
+    {
+        return yorimichi::importKenAll(dir.path(), csv, progress);
+    }
+
+    QTemporaryDir dir;   // the table directory
+    QTemporaryDir input; // where the test's own KEN_ALL.CSV files go
+    RecordingProgress progress;
+};
+
+TEST_F(KenAllImport, SampleFileGivesOneRowPerLineInFileOrder)
+{
+    const std::vector<QStringList> lines = plainFields(kSample);
+    ASSERT_EQ(lines.size(), 2573u);
+
+    EXPECT_EQ(import(kSample), 2573);
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), lines.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ZipRow &row = rows[i];
+        const QStringList &f = lines[i];
+        SCOPED_TRACE(testing::Message() << "line " << i + 1);
+        ASSERT_EQ(row.counter, qint64(i) + 1);
+        EXPECT_EQ(row.zipCode, f[2]);
+        EXPECT_EQ(row.todohukenKana, f[3]);
+        EXPECT_TRUE(storedAsFarAsItFits(row.sikutyosonKana, f[4], 22));
+        EXPECT_TRUE(storedAsFarAsItFits(row.tyoikiKana, f[5], 30));
+        EXPECT_EQ(row.todohuken, f[6]);
+        EXPECT_EQ(row.sikutyoson, f[7]);
+        EXPECT_TRUE(storedAsFarAsItFits(row.tyoiki, f[8], 40));
+    }
+    EXPECT_EQ(rows.front().zipCode, u"0600000"_s);
+    EXPECT_EQ(rows.front().tyoiki, u"以下に掲載がない場合"_s);
+    EXPECT_EQ(progress.calls, (QStringList{u"position 0"_s, u"maximum 2573"_s}));
+    EXPECT_EQ(progress.position_, 2573);
+}
+
+TEST_F(KenAllImport, CodeOnSeveralLinesGivesOneRowPerLineInFileOrder)
+{
+    import(kSample);
+    std::vector<ZipRow> held;
+    for (const ZipRow &row : readZipRows(dir.path())) {
+        if (row.zipCode == u"8911275")
+            held.push_back(row);
+    }
+    // A town area split over nine lines of the file; each line's row is cut to 40 bytes.
+    ASSERT_EQ(held.size(), 9u);
+    for (size_t i = 1; i < held.size(); ++i)
+        EXPECT_EQ(held[i].counter, held[i - 1].counter + 1);
+    EXPECT_EQ(held.front().tyoiki, u"川上町（３６４９、３６６１、３６６７、３"_s);
+    EXPECT_EQ(store::cp932::byteLength(held.front().tyoiki), 40);
+}
+
+struct CutCase {
+    const char *name;
+    QString tyoiki;
+    QString stored;
+};
+
+std::ostream &operator<<(std::ostream &out, const CutCase &c)
+{
+    return out << c.name;
+}
+
+class TownAreaCut : public KenAllImport, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(TownAreaCut, KeepsWhatFitsFortyBytes)
+{
+    writeCp932File(inputPath(), {kenAllLine(u"1000001"_s, GetParam().tyoiki)});
+    import(inputPath());
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].tyoiki, GetParam().stored);
+}
+
+const QString kTwenty = u"一二三四五六七八九十一二三四五六七八九十"_s;
+
+const CutCase kCutCases[] = {
+    {"twentyFullWidthFit", kTwenty, kTwenty},
+    {"twentyOneFullWidthLoseTheLast", kTwenty + u"零"_s, kTwenty},
+    {"fortyHalfWidthFit", QString(40, u'A'), QString(40, u'A')},
+    {"fortyOneHalfWidthLoseTheLast", QString(41, u'A'), QString(40, u'A')},
+    // 39 bytes used: the next double-byte character is left out whole, never split.
+    {"doubleByteNeverSplit", u"A"_s + kTwenty, u"A"_s + kTwenty.left(19)},
+    {"halfWidthKatakanaIsOneByte", QString(41, u'ｱ'), QString(40, u'ｱ')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TownAreaCut, ::testing::ValuesIn(kCutCases),
+                         [](const ::testing::TestParamInfo<CutCase> &info) { return std::string(info.param.name); });
+
+TEST_F(KenAllImport, BlankLinesAreSkippedAndCountedForProgress)
+{
+    writeCp932File(inputPath(), {kenAllLine(u"1000001"_s, u"一"_s), u""_s, u"  \t"_s, kenAllLine(u"1000002"_s, u"二"_s),
+                                 u""_s});
+    EXPECT_EQ(import(inputPath()), 2);
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].counter, 2);
+    EXPECT_EQ(rows[1].tyoiki, u"二"_s);
+    EXPECT_EQ(progress.calls, (QStringList{u"position 0"_s, u"maximum 5"_s}));
+    EXPECT_EQ(progress.position_, 5);
+}
+
+TEST_F(KenAllImport, EmptyFieldsAndLineEndsOtherThanCrLf)
+{
+    writeCp932File(inputPath(), {uR"(13101,"","1000001","","","","東京都","千代田区","",0,0,0,0,0,0)"_s}, "\n");
+    import(inputPath());
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].zipCode, u"1000001"_s);
+    EXPECT_TRUE(rows[0].tyoiki.isEmpty());
+}
+
+TEST_F(KenAllImport, SecondRunReplacesTheFirst)
+{
+    writeCp932File(inputPath(u"a.csv"_s), {kenAllLine(u"1000001"_s, u"一"_s), kenAllLine(u"1000002"_s, u"二"_s)});
+    writeCp932File(inputPath(u"b.csv"_s), {kenAllLine(u"9999999"_s, u"九"_s)});
+    import(inputPath(u"a.csv"_s));
+    import(inputPath(u"b.csv"_s));
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].counter, 1);
+    EXPECT_EQ(rows[0].zipCode, u"9999999"_s);
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+}
+
+TEST_F(KenAllImport, TableHasTheSharedLayoutAndHarunireCanAttachIt)
+{
+    writeCp932File(inputPath(), {kenAllLine(u"1000001"_s, u"千代田"_s)});
+    import(inputPath());
+
+    store::SqliteDb db(u":memory:"_s);
+    db.attach(tablePath(), u"ZipAddrs"_s);
+    store::SqliteStatement version = db.prepare(u"PRAGMA ZipAddrs.user_version"_s);
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.columnInt(0), 1);
+    store::SqliteStatement index =
+        db.prepare(u"SELECT sql FROM ZipAddrs.sqlite_master WHERE type = 'index' AND name = 'ZipCodeNdx'"_s);
+    ASSERT_TRUE(index.step());
+    EXPECT_TRUE(index.columnText(0).contains(u"ZipCode"_s));
+    store::SqliteStatement lookup = db.prepare(u"SELECT Tyoiki FROM ZipAddrs.ZipAddrs WHERE ZipCode = ?"_s);
+    lookup.bindText(1, u"1000001"_s);
+    ASSERT_TRUE(lookup.step());
+    EXPECT_EQ(lookup.columnText(0), u"千代田"_s);
+}
+
+TEST_F(KenAllImport, ReaderOfTheOldTableKeepsWorkingDuringAndAfterTheRebuild)
+{
+    writeCp932File(inputPath(u"old.csv"_s), {kenAllLine(u"1000001"_s, u"旧"_s)});
+    import(inputPath(u"old.csv"_s));
+
+    store::SqliteDb harunire(u":memory:"_s);
+    harunire.attach(tablePath(), u"ZipAddrs"_s);
+    store::SqliteStatement lookup = harunire.prepare(u"SELECT Tyoiki FROM ZipAddrs.ZipAddrs WHERE ZipCode = ?"_s);
+    const auto look = [&](const QString &code) {
+        lookup.bindText(1, code);
+        const QString found = lookup.step() ? lookup.columnText(0) : QString();
+        lookup.reset();
+        return found;
+    };
+    ASSERT_EQ(look(u"1000001"_s), u"旧"_s);
+
+    import(kSample);
+    EXPECT_EQ(look(u"1000001"_s), u"旧"_s);
+    EXPECT_EQ(readZipRows(dir.path()).size(), 2573u);
+}
+
+// Every failure stops the run with a message that says what failed, and
+// leaves the previous table exactly as it was, with no stray file beside it.
+struct FailureCase {
+    const char *name;
+    QStringList lines;         // the KEN_ALL.CSV written; empty: see path
+    QString path;              // relative to the input directory, when no lines
+    QStringList messageParts;  // each must appear in the message
+    int positionReached;       // progress position when the run stopped; -1: never set
+    bool unreadable = false;   // the file is written, then made unreadable
+};
+
+std::ostream &operator<<(std::ostream &out, const FailureCase &c)
+{
+    return out << c.name;
+}
+
+class ImportFailure : public KenAllImport, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override
+    {
+        writeCp932File(inputPath(u"previous.csv"_s), {kenAllLine(u"1000001"_s, u"前"_s), kenAllLine(u"1000002"_s, u"後"_s)});
+        import(inputPath(u"previous.csv"_s));
+        previous = readZipRows(dir.path());
+        ASSERT_EQ(previous.size(), 2u);
+        progress = RecordingProgress();
+    }
+
+    std::vector<ZipRow> previous;
+};
+
+TEST_P(ImportFailure, ReportsWhatFailedAndKeepsThePreviousTable)
+{
+    const FailureCase &c = GetParam();
+    if (c.unreadable && geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    QString path;
+    if (c.lines.isEmpty()) {
+        path = inputPath(c.path);
+    } else {
+        path = inputPath();
+        writeCp932File(path, c.lines);
+        if (c.unreadable)
+            QFile::setPermissions(path, QFile::WriteOwner);
+    }
+    try {
+        import(path);
+        FAIL() << "the import did not fail";
+    } catch (const store::StoreError &e) {
+        for (const QString &part : c.messageParts)
+            EXPECT_TRUE(e.message().contains(part.isEmpty() ? path : part)) << qPrintable(e.message());
+    }
+    EXPECT_EQ(progress.position_, c.positionReached);
+    const std::vector<ZipRow> after = readZipRows(dir.path());
+    ASSERT_EQ(after.size(), previous.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].counter, previous[i].counter);
+        EXPECT_EQ(after[i].tyoiki, previous[i].tyoiki);
+    }
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+}
+
+const FailureCase kFailureCases[] = {
+    {"missingFile", {}, u"none/KEN_ALL.CSV"_s, {u"開けませんでした"_s, QString()}, -1},
+    {"directoryInsteadOfFile", {}, u"."_s, {u"開けませんでした"_s, QString()}, -1},
+    {"shortLine",
+     {kenAllLine(u"1000003"_s, u"一"_s), kenAllLine(u"1000004"_s, u"二"_s), uR"(13101,"100  ","1000005","ﾄｳｷｮｳﾄ")"_s,
+      kenAllLine(u"1000006"_s, u"四"_s)},
+     {},
+     {u"3 行目"_s, u"4 項目"_s, uR"(: 13101,"100  ","1000005")"_s},
+     2},
+    {"eightFields",
+     {uR"(13101,"100  ","1000005","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ﾁﾖﾀﾞ","東京都","千代田区")"_s},
+     {},
+     {u"1 行目"_s, u"8 項目"_s, uR"(: 13101,"100  ","1000005")"_s, u"…"_s},
+     0},
+    {"unreadableFile", {kenAllLine(u"1000003"_s, u"一"_s)}, {}, {u"開けませんでした"_s, QString()}, -1, true},
+    {"unquotedBlankLeavesTooFewFields", {uR"(1 3101,"100  ","1000005")"_s}, {}, {u"1 行目"_s, u"4 項目"_s}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportFailure, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(KenAllImport, MissingTableDirectoryFailsWithoutCreatingIt)
+{
+    const QString missing = QDir(dir.path()).filePath(u"missing"_s);
+    try {
+        yorimichi::importKenAll(missing, kSample, progress);
+        FAIL() << "the import did not fail";
+    } catch (const store::StoreError &e) {
+        EXPECT_TRUE(e.message().contains(u"ディレクトリがありません"_s)) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(missing)) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(KenAllImport, UnwritableTableDirectoryFailsAndNamesIt)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    try {
+        import(kSample);
+        ADD_FAILURE() << "the import did not fail";
+    } catch (const store::StoreError &e) {
+        EXPECT_TRUE(e.message().contains(dir.path())) << qPrintable(e.message());
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "formyorimichi.h"
+
+#include "busycursor.h"
+#include "fileopenedit.h"
+#include "kenallimport.h"
+#include "linklabel.h"
+#include "progressbarsink.h"
+#include "tabledirectory.h"
+
+#include "storeerror.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+#ifndef YORIMICHI_VERSION
+#define YORIMICHI_VERSION "0"
+#endif
+
+namespace yorimichi {
+
+const QString FormYorimichi::kDownloadPageUrl = QStringLiteral("https://www.post.japanpost.jp/zipcode/download.html");
+const QString FormYorimichi::kFileFilter = QStringLiteral("CSVファイル (*.csv);;すべてのファイル (*)");
+
+namespace {
+
+const QString kCaption = QStringLiteral("郵便番号データの更新");
+
+QString instructionText()
+{
+    return QStringList{
+        QStringLiteral("まず、郵便事業(株) %1 の").arg(FormYorimichi::kDownloadPageUrl),
+        QStringLiteral("「郵便番号データダウンロード」の「住所の郵便番号(CSV形式)」から「全国一"),
+        QStringLiteral("括」でken_all.lzhをダウンロードします。下のURLをクリックするとダウンロー"),
+        QStringLiteral("ドページが開きます。"),
+        QStringLiteral("次に、ken_all.lzhを解凍してKEN_ALL.CSVを適当なフォルダに保存してから、以"),
+        QStringLiteral("下の作業を行なってください。郵便番号データは、このプログラムのあるフォル"),
+        QStringLiteral("ダの下のZipTableフォルダに作成されます。すでに郵便番号データがあるときは、"),
+        QStringLiteral("新しいデータで更新されます。"),
+    }
+        .join(u'\n');
+}
+
+// The Windows faces first; on Linux the Japanese faces behind them stand in.
+QFont pixelFont(const QStringList &families, int pixels, QFont::StyleHint hint = QFont::AnyStyle)
+{
+    QFont font(families);
+    font.setPixelSize(pixels);
+    font.setStyleHint(hint);
+    return font;
+}
+
+// A label never cuts its text: where the text needs more room than its place
+// gives, the label grows to the right.
+void placeLabel(QLabel *label, int left, int top, int width, int height)
+{
+    label->setGeometry(left, top, qMax(width, label->sizeHint().width()), height);
+}
+
+} // namespace
+
+FormYorimichi::Environment FormYorimichi::Environment::system()
+{
+    Environment environment;
+    environment.programDirectory = QCoreApplication::applicationDirPath();
+    environment.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    environment.chooseFile = [](QWidget *parent, const QString &directory, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, QString(), directory, filter);
+    };
+    return environment;
+}
+
+FormYorimichi::FormYorimichi(const QString &tableDirectoryArgument, store::Prompter &prompter,
+                             Environment environment, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_prompter(prompter), m_environment(std::move(environment))
+{
+    setObjectName(QStringLiteral("FormYorimichi"));
+    setWindowTitle(kCaption);
+    setFont(pixelFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAexGothic"),
+                       QStringLiteral("Noto Sans CJK JP")},
+                      15));
+    setFixedSize(659, 384);
+    createControls();
+    arrangeTabOrder();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate(tableDirectoryArgument);
+}
+
+void FormYorimichi::createControls()
+{
+    Editor1 = new QPlainTextEdit(this);
+    Editor1->setObjectName(QStringLiteral("Editor1"));
+    Editor1->setGeometry(16, 16, 625, 177);
+    Editor1->setFont(pixelFont({QStringLiteral("FixedSys"), QStringLiteral("Noto Sans Mono CJK JP"),
+                                QStringLiteral("IPAexGothic")},
+                               16, QFont::Monospace));
+    {
+        QFont font = Editor1->font();
+        font.setUnderline(true);
+        Editor1->setFont(font);
+        // Disabled, the box would grey its text; the instructions stay black.
+        QPalette palette = Editor1->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Active, QPalette::Window));
+        Editor1->setPalette(palette);
+    }
+    Editor1->setFrameShape(QFrame::NoFrame);
+    Editor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Editor1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Editor1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Editor1->setReadOnly(true);
+    Editor1->setPlainText(instructionText());
+    Editor1->setFocusPolicy(Qt::NoFocus);
+    Editor1->setEnabled(false);
+
+    LabelZipUrl = new LinkLabel(this);
+    LabelZipUrl->setObjectName(QStringLiteral("LabelZipUrl"));
+    LabelZipUrl->setText(kDownloadPageUrl);
+    LabelZipUrl->setTextFormat(Qt::PlainText);
+    LabelZipUrl->setFont(
+        pixelFont({QStringLiteral("System"), QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")}, 19));
+    {
+        QPalette palette = LabelZipUrl->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        LabelZipUrl->setPalette(palette);
+    }
+    placeLabel(LabelZipUrl, 16, 208, 353, 18);
+
+    Label1 = new QLabel(QStringLiteral("読み込みたいKEN_ALL.CSVを選択してください。"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    placeLabel(Label1, 16, 248, 301, 15);
+
+    LMDFileOpenEdit1 = new FileOpenEdit(this);
+    LMDFileOpenEdit1->setObjectName(QStringLiteral("LMDFileOpenEdit1"));
+    LMDFileOpenEdit1->setGeometry(16, 269, 625, 21);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(16, 304, 625, 16);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFocusPolicy(Qt::TabFocus);
+
+    Label2 = new QLabel(QStringLiteral("寄り道（郵便番号データ更新）\nバージョン %1").arg(QStringLiteral(YORIMICHI_VERSION)),
+                        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(
+        pixelFont({QStringLiteral("MS Serif"), QStringLiteral("IPAexMincho"), QStringLiteral("Noto Serif CJK JP")}, 13,
+                  QFont::Serif));
+    placeLabel(Label2, 16, 337, 267, 32);
+
+    BitBtnExecUpdate = new QPushButton(QStringLiteral("更新実行"), this);
+    BitBtnExecUpdate->setObjectName(QStringLiteral("BitBtnExecUpdate"));
+    BitBtnExecUpdate->setGeometry(360, 336, 131, 33);
+    BitBtnExecUpdate->setEnabled(false);
+
+    BitBtnClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
+    BitBtnClose->setGeometry(512, 336, 131, 33);
+
+    connect(LMDFileOpenEdit1, &QLineEdit::textChanged, this, &FormYorimichi::LMDFileOpenEdit1Change);
+    connect(LMDFileOpenEdit1, &FileOpenEdit::browseRequested, this, &FormYorimichi::LMDFileOpenEdit1Browse);
+    connect(BitBtnExecUpdate, &QPushButton::clicked, this, &FormYorimichi::BitBtnExecUpdateClick);
+    connect(BitBtnClose, &QPushButton::clicked, this, &FormYorimichi::BitBtnCloseClick);
+    connect(LabelZipUrl, &LinkLabel::clicked, this, &FormYorimichi::LabelZipUrlClick);
+    connect(LabelZipUrl, &LinkLabel::mouseMoved, this, &FormYorimichi::LabelZipUrlMouseMove);
+    connect(LabelZipUrl, &LinkLabel::mouseLeft, this, &FormYorimichi::LabelZipUrlMouseLeave);
+}
+
+void FormYorimichi::arrangeTabOrder()
+{
+    QWidget::setTabOrder(LMDFileOpenEdit1, BitBtnExecUpdate);
+    QWidget::setTabOrder(BitBtnExecUpdate, BitBtnClose);
+    QWidget::setTabOrder(BitBtnClose, ProgressBar1);
+    LMDFileOpenEdit1->setFocus();
+}
+
+void FormYorimichi::FormCreate(const QString &tableDirectoryArgument)
+{
+    const QString given = tableDirectoryArgument.isEmpty() ? defaultTableDirectory(m_environment.programDirectory)
+                                                           : tableDirectoryArgument;
+    m_tableDirectory = normaliseTableDirectory(given);
+    QString shown = m_tableDirectory;
+    if (m_tableDirectory.isEmpty()) {
+        m_prompter.warning(QStringLiteral("指定ディレクトリ名が不正です。"));
+        // The program's own directory takes the table instead of an empty name.
+        m_tableDirectory = m_environment.programDirectory;
+        shown = m_tableDirectory.endsWith(u'/') ? m_tableDirectory : m_tableDirectory + u'/';
+    } else {
+        // A directory that cannot be made is reported by the import, which needs it.
+        QDir().mkpath(m_tableDirectory);
+    }
+    setWindowTitle(kCaption + QStringLiteral(" - ") + shown);
+}
+
+void FormYorimichi::LMDFileOpenEdit1Change()
+{
+    BitBtnExecUpdate->setEnabled(isKenAllFileName(LMDFileOpenEdit1->text()));
+}
+
+void FormYorimichi::LMDFileOpenEdit1Browse()
+{
+    const QString current = LMDFileOpenEdit1->text();
+    const QString directory = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString chosen = m_environment.chooseFile(this, directory, kFileFilter);
+    if (!chosen.isEmpty())
+        LMDFileOpenEdit1->setText(chosen);
+}
+
+void FormYorimichi::BitBtnExecUpdateClick()
+{
+    if (!m_prompter.confirmYesNo(QStringLiteral("郵便番号テーブルを更新します。\n実行してよろしいですか？")))
+        return;
+    if (const std::optional<QString> failure = runImport()) {
+        m_prompter.error(store::errorBoxText(*failure));
+        return;
+    }
+    m_prompter.information(QStringLiteral("完了しました。"));
+    close();
+}
+
+std::optional<QString> FormYorimichi::runImport()
+{
+    // The run takes the thread: input that arrives meanwhile waits, and the
+    // modal box that always follows a run turns it away.
+    const BusyCursor busy;
+    ProgressBarSink progress(*ProgressBar1);
+    try {
+        importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress);
+        return std::nullopt;
+    } catch (const store::StoreError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+void FormYorimichi::BitBtnCloseClick()
+{
+    close();
+}
+
+void FormYorimichi::LabelZipUrlClick()
+{
+    m_environment.openUrl(QUrl(LabelZipUrl->text()));
+}
+
+void FormYorimichi::LabelZipUrlMouseMove()
+{
+    QFont font = LabelZipUrl->font();
+    font.setUnderline(true);
+    LabelZipUrl->setFont(font);
+}
+
+void FormYorimichi::LabelZipUrlMouseLeave()
+{
+    QFont font = LabelZipUrl->font();
+    font.setUnderline(false);
+    LabelZipUrl->setFont(font);
+}
+
+} // namespace yorimichi
