@@ -26,7 +26,7 @@ TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, Q
     : QObject(parent), m_prompter(prompter), m_db(std::make_unique<SqliteDb>(QStringLiteral(":memory:")))
 {
     registerJapaneseCollation(m_db->handle());
-    sqlite3_busy_timeout(m_db->handle(), 3000);
+    sqlite3_busy_timeout(m_db->handle(), 1000);
     m_jusho = std::make_unique<Dataset>(*m_db, jushoLayout(), jushoLayout().name);
     m_gazou = std::make_unique<Dataset>(*m_db, gazouLayout(), gazouLayout().name);
     m_zipAddrs = std::make_unique<Dataset>(*m_db, zipAddrsLayout(), zipAddrsLayout().name);
@@ -80,8 +80,10 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
             // The address book is one person's and one program's: holding its
             // files locked spares a lock and a check of the file on every row
             // read, and keeps a second copy of the program from writing over it.
-            if (&table.dataset != m_zipAddrs.get())
+            if (&table.dataset != m_zipAddrs.get()) {
                 m_db->exec(QStringLiteral("PRAGMA \"%1\".locking_mode = EXCLUSIVE").arg(table.layout.name));
+                m_db->exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+            }
             ensureTable(*m_db, table.layout, table.layout.name);
             table.dataset.open();
         }

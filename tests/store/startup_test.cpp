@@ -105,10 +105,12 @@ TEST(Startup, SecondStartKeepsTablesAndRows)
         SqliteDb db(file, false);
         db.exec(QStringLiteral("CREATE TABLE Extra (x)"));
     }
-    TDtmJushoroku dm(prompter, QString());
-    EXPECT_TRUE(prompter.messages.empty());
-    ASSERT_EQ(dm.DBTableJushoroku().recordCount(), 1);
-    EXPECT_EQ(dm.DBTableJushoroku().text(u"Simei"), QStringLiteral("山田太郎"));
+    {
+        TDtmJushoroku dm(prompter, QString());
+        EXPECT_TRUE(prompter.messages.empty());
+        ASSERT_EQ(dm.DBTableJushoroku().recordCount(), 1);
+        EXPECT_EQ(dm.DBTableJushoroku().text(u"Simei"), QStringLiteral("山田太郎"));
+    }
     EXPECT_EQ(scalar(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Extra'")), 1);
 }
 
@@ -200,4 +202,21 @@ TEST(Startup, ProfileFallsBackToHome)
     qputenv("HOME", profile.path(QStringLiteral("h")).toLocal8Bit());
     EXPECT_EQ(profileDirectory(), profile.path(QStringLiteral("h")));
     qputenv("HOME", oldHome);
+}
+
+TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
+{
+    TestProfile profile;
+    ScriptedPrompter first;
+    TDtmJushoroku running(first, QString());
+    addPerson(running, QStringLiteral("山田"));
+
+    ScriptedPrompter second;
+    TDtmJushoroku other(second, QString());
+    EXPECT_EQ(second.texts(), QStringList({kConnectFailed}));
+    EXPECT_FALSE(other.DBTableJushoroku().isActive());
+
+    // The first goes on working.
+    addPerson(running, QStringLiteral("佐藤"));
+    EXPECT_EQ(running.DBTableJushoroku().recordCount(), 2);
 }
