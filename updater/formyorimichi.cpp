@@ -105,8 +105,9 @@ void FormYorimichi::createControls()
     Editor1 = new QPlainTextEdit(this);
     Editor1->setObjectName(QStringLiteral("Editor1"));
     Editor1->setGeometry(16, 16, 625, 177);
-    Editor1->setFont(pixelFont({QStringLiteral("FixedSys"), QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("IPAexGothic")},
+    // IPA faces before Noto: eight lines of Noto's taller line spacing would not fit the box.
+    Editor1->setFont(pixelFont({QStringLiteral("FixedSys"), QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+                                QStringLiteral("Noto Sans Mono CJK JP")},
                                16, QFont::Monospace));
     {
         QFont font = Editor1->font();

@@ -42,10 +42,9 @@ void ProgressBarSink::flush()
 
 void ProgressBarSink::show()
 {
+    // The bar paints at once when the new value shows, without waiting for the
+    // event loop, which does not run until the import ends.
     m_bar.setValue(qMin(m_position, m_bar.maximum()));
-    // Nothing else runs until the import ends, so paint now rather than when
-    // events are next processed.
-    m_bar.repaint();
     m_sinceRepaint.restart();
 }
 
