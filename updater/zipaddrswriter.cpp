@@ -28,7 +28,6 @@ constexpr std::array<FieldColumn, 7> kFieldColumns{{
 store::SqliteStatement createTableAndPrepareInsert(store::SqliteDb &db)
 {
     const store::TableLayout &layout = store::zipAddrsLayout();
-    db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
     store::ensureTable(db, layout, QStringLiteral("main"));
 
     QStringList columns;
