@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringView>
+
+namespace texttools {
+
+// Which of the two addresses of a record a command works on.
+enum class AddressSide { Home, Work };
+
+// The columns of one address's two lines.
+struct AddressLineColumns {
+    QStringView line1;
+    QStringView line2;
+};
+
+inline AddressLineColumns addressLineColumns(AddressSide side)
+{
+    if (side == AddressSide::Home)
+        return {u"Jusho1", u"Jusho2"};
+    return {u"KaishaJusho1", u"KaishaJusho2"};
+}
+
+} // namespace texttools
