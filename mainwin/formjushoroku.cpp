@@ -3,12 +3,20 @@
 #include "appsettings.h"
 #include "apptitle.h"
 #include "artwork.h"
+#include "cardpage.h"
 #include "dtmjushoroku.h"
 #include "helpcontext.h"
+#include "photopage.h"
+#include "printpage.h"
+#include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -25,36 +33,6 @@
 namespace mainwin {
 
 namespace {
-
-// Labels, most buttons, the selection bar and the status bar keep this font
-// whatever the window font becomes.
-void giveOwnFont(QWidget *widget, int pixelSize = 15)
-{
-    QFont font(QStringLiteral("Yu Gothic UI"));
-    font.setPixelSize(pixelSize);
-    widget->setFont(font);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    widget->setPalette(palette);
-}
-
-QWidget *namedPage(const QString &objectName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(objectName);
-    return page;
-}
-
-QTabWidget *namedTabs(const QString &objectName,
-                      std::initializer_list<std::pair<const char *, QString>> pages)
-{
-    auto *tabs = new QTabWidget;
-    tabs->setObjectName(objectName);
-    for (const auto &[name, caption] : pages)
-        tabs->addTab(namedPage(QString::fromLatin1(name)), caption);
-    return tabs;
-}
 
 int pointSizeOf(const QFont &font)
 {
@@ -122,10 +100,37 @@ QWidget *TFormJushoroku::buildSelectionBar()
     giveOwnFont(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 2, 0, 2);
+
+    m_dispOnly = namedCheckBox("CheckBoxDispAll", QStringLiteral("表示対象のみ"));
+    m_dispOnly->setChecked(true);
+    m_printOnly = namedCheckBox("CheckBoxInsatuTrue", QStringLiteral("印刷対象のみ"));
+    row->addWidget(m_dispOnly);
+    row->addWidget(m_printOnly);
+    row->addSpacing(12);
+    auto *destinations = new QButtonGroup(bar);
+    const std::pair<const char *, QString> radios[] = {{"RadioButtonJitaku", QStringLiteral("自宅")},
+                                                       {"RadioButtonKinmusaki", QStringLiteral("勤務先")},
+                                                       {"RadioButtonHumon", QStringLiteral("不問")}};
+    for (const auto &[name, caption] : radios) {
+        auto *radio = new QRadioButton(caption);
+        radio->setObjectName(QString::fromLatin1(name));
+        giveOwnFont(radio);
+        destinations->addButton(radio);
+        row->addWidget(radio);
+        m_destinations.push_back(radio);
+    }
+    m_destinations.back()->setChecked(true);
+    row->addSpacing(12);
+
+    QPushButton *copy = commandButton("BitBtnCopyAppe", QStringLiteral("現在の行をコピーして追加"));
+    setHelpContext(copy, 7);
+    row->addWidget(copy);
+    QPushButton *csv = commandButton("BitBtnCSVOut", QStringLiteral("CSV出力"));
+    setHelpContext(csv, 19);
+    row->addWidget(csv);
     row->addStretch(1);
 
-    auto *font = new QPushButton(QStringLiteral("フォント"));
-    font->setObjectName(QStringLiteral("BitBtnFont"));
+    QPushButton *font = commandButton("BitBtnFont", QStringLiteral("フォント"));
     giveOwnFont(font);
     setHelpContext(font, 21);
     connect(font, &QPushButton::clicked, this, &TFormJushoroku::BitBtnFontClick);
@@ -135,31 +140,30 @@ QWidget *TFormJushoroku::buildSelectionBar()
 
 QWidget *TFormJushoroku::buildRecordPages()
 {
-    m_pages = namedTabs(QStringLiteral("cxPageControlJushoCard"), {{"cxTabSheetJusho", QStringLiteral("住所一覧")},
-                                                                    {"cxTabSheetCard", QStringLiteral("カード形式")},
-                                                                    {"cxTabSheetGazou", QStringLiteral("画  像")},
-                                                                    {"cxTabSheetInsatu", QStringLiteral("印  刷")}});
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("cxPageControlJushoCard"));
     setHelpContext(m_pages, 10);
 
-    m_homeWorkPages = namedTabs(QStringLiteral("cxPageControlJitakuKinmusaki"),
-                                {{"cxTabSheetJitaku", QStringLiteral("自  宅")},
-                                 {"cxTabSheetKinmusaki", QStringLiteral("勤務先")}});
-    auto *card = new QVBoxLayout(m_pages->widget(1));
-    card->addWidget(m_homeWorkPages, 1);
+    auto *listPage = new QWidget;
+    listPage->setObjectName(QStringLiteral("cxTabSheetJusho"));
+    m_listSlot = new QVBoxLayout(listPage);
+    m_card = new CardPage;
+    m_photoPage = new PhotoPage;
+    m_printPage = new PrintPage;
+    m_pages->addTab(listPage, QStringLiteral("住所一覧"));
+    m_pages->addTab(m_card, QStringLiteral("カード形式"));
+    m_pages->addTab(m_photoPage, QStringLiteral("画  像"));
+    m_pages->addTab(m_printPage, QStringLiteral("印  刷"));
+    m_homeWorkPages = m_card->homeWorkPages();
+    m_printPages = m_printPage->subPages();
+    m_photoCountLabel = m_photoPage->countLabel();
 
-    auto *photoPage = new QVBoxLayout(m_pages->widget(2));
-    m_photoCountLabel = new QLabel(QStringLiteral("枚数："));
-    m_photoCountLabel->setObjectName(QStringLiteral("LabelMaisu"));
-    giveOwnFont(m_photoCountLabel);
-    photoPage->addWidget(m_photoCountLabel);
-    photoPage->addStretch(1);
-
-    m_printPages = namedTabs(QStringLiteral("cxPageControlPrint"),
-                             {{"cxTabSheetPrintCurrent", QStringLiteral("現在の行だけを印刷する")},
-                              {"cxTabSheetPrintAll", QStringLiteral("表示されている行を印刷する")}});
-    setHelpContext(m_printPages, 27);
-    auto *printPage = new QVBoxLayout(m_pages->widget(3));
-    printPage->addWidget(m_printPages, 1);
+    connect(m_pages->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == m_pages->indexOf(m_card))
+            cxPageControlJushoCardClick();
+    });
+    connect(m_card->findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), &QComboBox::activated, this,
+            [this](int) { DBComboBoxSohusakiChange(); });
     return m_pages;
 }
 
@@ -200,7 +204,36 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
         return;
     m_photoCountLabel->setText(dataModule->photoCountCaption());
     connect(dataModule, &store::TDtmJushoroku::photoCountChanged, m_photoCountLabel, &QLabel::setText);
+    m_card->bind(dataModule->DBTableJushoroku());
+    m_printPage->bind(dataModule->DBTableJushoroku());
+    m_photoPage->bind(dataModule->DBTableGazou());
 }
+
+void TFormJushoroku::selectSubTabFor(const QString &destination)
+{
+    if (destination == QStringLiteral("自宅"))
+        m_homeWorkPages->setCurrentIndex(0);
+    else if (destination == QStringLiteral("勤務先"))
+        m_homeWorkPages->setCurrentIndex(1);
+}
+
+void TFormJushoroku::CaptionDBNavi2Click()
+{
+    refreshCount();
+    if (m_dataModule && m_dataModule->DBTableJushoroku().isActive())
+        selectSubTabFor(m_dataModule->DBTableJushoroku().text(u"Sohusaki"));
+}
+
+void TFormJushoroku::cxPageControlJushoCardClick()
+{
+    DBComboBoxSohusakiChange();
+}
+
+void TFormJushoroku::DBComboBoxSohusakiChange()
+{
+    selectSubTabFor(findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki"))->currentText());
+}
+
 
 void TFormJushoroku::refreshCount()
 {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
+class QRadioButton;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -14,6 +17,9 @@ class TDtmJushoroku;
 
 namespace mainwin {
 
+class CardPage;
+class PhotoPage;
+class PrintPage;
 class WindowPrompter;
 
 // Harunire's working window: navigator bar, selection bar, the record pages
@@ -45,11 +51,16 @@ private:
     QWidget *buildRecordPages();
     QWidget *buildStatusBar();
 
+    void selectSubTabFor(const QString &destination);
+
     void FormCreate();
     void FormShow();
     void FormClose();
     void BitBtnFontClick();
     void SpeedButtonVersionClick();
+    void CaptionDBNavi2Click();
+    void cxPageControlJushoCardClick();
+    void DBComboBoxSohusakiChange();
     void showHelp();
     // Asks about an unstored change; false keeps the window open.
     bool settlePendingChanges();
@@ -58,6 +69,13 @@ private:
     store::TDtmJushoroku *m_dataModule = nullptr;
 
     QTabWidget *m_pages = nullptr;
+    QVBoxLayout *m_listSlot = nullptr;
+    CardPage *m_card = nullptr;
+    PhotoPage *m_photoPage = nullptr;
+    PrintPage *m_printPage = nullptr;
+    QCheckBox *m_dispOnly = nullptr;
+    QCheckBox *m_printOnly = nullptr;
+    std::vector<QRadioButton *> m_destinations;
     QTabWidget *m_homeWorkPages = nullptr;
     QTabWidget *m_printPages = nullptr;
     QLabel *m_countLabel = nullptr;

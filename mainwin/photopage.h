@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace store {
+class Dataset;
+}
+
+namespace mainwin {
+
+// The photo page: the shown names at the left, the current record's photos at the right.
+class PhotoPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PhotoPage(QWidget *parent = nullptr);
+
+    void bind(store::Dataset &photos);
+    QLabel *countLabel() const { return m_count; }
+    // Where the name list and the photo navigator go.
+    QVBoxLayout *nameListSlot() const { return m_nameListSlot; }
+    QVBoxLayout *navigatorSlot() const { return m_navigatorSlot; }
+
+private:
+    QLabel *m_count = nullptr;
+    QVBoxLayout *m_nameListSlot = nullptr;
+    QVBoxLayout *m_navigatorSlot = nullptr;
+};
+
+} // namespace mainwin

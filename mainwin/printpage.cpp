@@ -1,0 +1,180 @@
+#include "printpage.h"
+
+#include "dataset.h"
+#include "fieldlink.h"
+#include "helpcontext.h"
+#include "widgetfactory.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace mainwin {
+
+namespace {
+
+struct PrintButton {
+    const char *name;
+    const char *caption;
+};
+
+QWidget *buttonColumn(std::initializer_list<PrintButton> buttons, int gapBefore = -1)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    int index = 0;
+    for (const PrintButton &b : buttons) {
+        if (index++ == gapBefore)
+            layout->addSpacing(24);
+        QPushButton *button = commandButton(b.name, QString::fromUtf8(b.caption));
+        button->setMinimumSize(200, 44);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+// The current record's fields: label, control name and column.
+struct PrintField {
+    const char *label;
+    const char *name;
+    const char *column;
+};
+
+const PrintField kPrintFields[] = {
+    {"氏名：", "DBEditPrintSimei", "Simei"},
+    {"敬称：", "DBEditPrintSimeiKeisho", "SimeiKeisho"},
+    {"連名：", "DBEditPrintRenmei", "Renmei"},
+    {"敬称：", "DBEditPrintRenmeiKeisho", "RenmeiKeisho"},
+    {"送付先：", "DBComboBoxPrintSohusaki", "Sohusaki"},
+    {"郵便番号：", "DBEditPrintYubinBango", "YubinBango"},
+    {"住所１：", "DBEditPrintJusho1", "Jusho1"},
+    {"住所２：", "DBEditPrintJusho2", "Jusho2"},
+    {"勤務先〒：", "DBEditPrintKaishaYubin", "KaishaYubin"},
+    {"住所１：", "DBEditPrintKaishaJusho1", "KaishaJusho1"},
+    {"住所２：", "DBEditPrintKaishaJusho2", "KaishaJusho2"},
+    {"勤務先名：", "DBEditPrintKaishamei", "Kaishamei"},
+    {"部署１：", "DBEditPrintBusho1", "Busho1"},
+    {"部署２：", "DBEditPrintBusho2", "Busho2"},
+    {"役職：", "DBEditPrintYakushokumei", "Yakushokumei"},
+};
+
+QWidget *conversionRow(std::initializer_list<const char *> names, int height)
+{
+    const QString captions[] = {QStringLiteral("住所１、２\n半角⇒全角"), QStringLiteral("住所１、２\n全角⇒半角"),
+                                QStringLiteral("住所１、２\n12⇒一二"), QStringLiteral("住所１、２\n一二⇒12")};
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    int i = 0;
+    for (const char *name : names) {
+        QPushButton *button = commandButton(name, captions[i++], false);
+        button->setFixedSize(70, height);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+const std::vector<std::pair<const char *, bool>> &PrintPage::fixedPrintButtons()
+{
+    static const std::vector<std::pair<const char *, bool>> buttons = {
+        {"ButtonYokoJitaku", true},    {"ButtonTateJitaku", true},    {"JvHTButtonYokoAll", true},
+        {"JvHTButtonTateAll", true},   {"Buttonlabeljitaku", true},   {"ButtonYokoKinmu", false},
+        {"ButtonTateKinmu", false},    {"ButtonYokoKinmuAll", false}, {"ButtonTateKinmuAll", false},
+        {"Buttonlabelkinmusaki", false},
+    };
+    return buttons;
+}
+
+PrintPage::PrintPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cxTabSheetInsatu"));
+    m_subPages = new QTabWidget;
+    m_subPages->setObjectName(QStringLiteral("cxPageControlPrint"));
+    setHelpContext(m_subPages, 27);
+    m_subPages->addTab(buildCurrentRecordPage(), QStringLiteral("現在の行だけを印刷する"));
+    m_subPages->addTab(buildShownRecordsPage(), QStringLiteral("表示されている行を印刷する"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_subPages);
+}
+
+QWidget *PrintPage::buildCurrentRecordPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("cxTabSheetPrintCurrent"));
+    auto *outer = new QHBoxLayout(page);
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const PrintField &field : kPrintFields) {
+        grid->addWidget(fieldLabel(QString::fromUtf8(field.label)), row, 0);
+        const QString column = QString::fromLatin1(field.column);
+        if (column == QStringLiteral("Sohusaki")) {
+            grid->addWidget(namedCombo(field.name, {QStringLiteral("自宅"), QStringLiteral("勤務先")}, false), row, 1);
+        } else if (column == QStringLiteral("YubinBango") || column == QStringLiteral("KaishaYubin")) {
+            grid->addWidget(postalCodeEdit(field.name), row, 1);
+            const bool home = column == QStringLiteral("YubinBango");
+            grid->addWidget(home ? conversionRow({"BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5"}, 45)
+                                 : conversionRow({"BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"}, 31),
+                            row, 2);
+        } else {
+            grid->addWidget(namedEdit(field.name), row, 1, 1, 2);
+        }
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+    outer->addLayout(grid, 1);
+    outer->addWidget(buttonColumn({{"ButtonYokoJitaku", "ハガキ、横、自宅\nhagaki_yoko_jitaku.fr3"},
+                                   {"ButtonTateJitaku", "ハガキ、縦、自宅\nhagaki_tate_jitaku.fr3"},
+                                   {"ButtonYokoKinmu", "ハガキ、横、勤務先\nhagaki_yoko_kinmusaki.fr3"},
+                                   {"ButtonTateKinmu", "ハガキ、縦、勤務先\nhagaki_tate_kinmusaki.fr3"},
+                                   {"Button1Select", "レポートファイル(.fr3)を\n選んで印刷する"},
+                                   {"ButtonFR3Design", "レポートファイルの設計"}},
+                                  4));
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("Button1Select")), 29);
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3Design")), 28);
+    return page;
+}
+
+QWidget *PrintPage::buildShownRecordsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("cxTabSheetPrintAll"));
+    auto *outer = new QHBoxLayout(page);
+    m_listSlot = new QVBoxLayout;
+    outer->addLayout(m_listSlot, 1);
+    outer->addWidget(buttonColumn({{"JvHTButtonYokoAll", "ハガキ、横、自宅\nhagaki_yoko_jitaku_all.fr3"},
+                                   {"JvHTButtonTateAll", "ハガキ、縦、自宅\nhagaki_tate_jitaku_all.fr3"},
+                                   {"ButtonYokoKinmuAll", "ハガキ、横、勤務先\nhagaki_yoko_kinmusaki_all.fr3"},
+                                   {"ButtonTateKinmuAll", "ハガキ、縦、勤務先\nhagaki_tate_kinmusaki_all.fr3"},
+                                   {"Buttonlabeljitaku", "ラベル用紙、自宅\nlabel_jitaku.fr3"},
+                                   {"Buttonlabelkinmusaki", "ラベル用紙、勤務先\nlabel_kinmusaki.fr3"},
+                                   {"ButtonAllSelect", "レポートファイル(.fr3)を\n選んで印刷する"},
+                                   {"ButtonFR3AllDesign", "レポートファイルの設計"}}));
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonAllSelect")), 29);
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3AllDesign")), 28);
+    return page;
+}
+
+void PrintPage::bind(store::Dataset &addresses)
+{
+    for (const PrintField &field : kPrintFields) {
+        const QString name = QString::fromLatin1(field.name);
+        const QString column = QString::fromLatin1(field.column);
+        if (auto *combo = findChild<QComboBox *>(name))
+            FieldLink::bind(combo, addresses, column);
+        else
+            FieldLink::bind(findChild<QLineEdit *>(name), addresses, column);
+    }
+}
+
+} // namespace mainwin
