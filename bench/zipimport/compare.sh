@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times Yorimichi's import of a KEN_ALL.CSV against the sqlite3 shell importing
 # the same rows, converted to UTF-8 beforehand, into a table with the same index.
-# The runs alternate so that both see the same load; medians and ratios at the end.
+# The runs alternate so that both see the same load; medians and ratios of the
+# wall-clock times at the end, and of the CPU times (user + system), which
+# another load on the machine disturbs less.
 #
 # usage: compare.sh [KEN_ALL.CSV] [runs] [zipimport_bench binary]
 set -euo pipefail
@@ -36,15 +38,11 @@ CREATE INDEX ZipCodeNdx ON ZipAddrs(ZipCode);
 .import --csv stored.csv ZipAddrs
 SQL
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# Prints the wall time of the command in milliseconds.
+# Prints the wall time and the CPU time of the command, in milliseconds.
 time_ms() {
-  local start end
-  start=$(now_ms)
-  "$@" >/dev/null
-  end=$(now_ms)
-  echo $(( end - start ))
+  local TIMEFORMAT='%3R %3U %3S' times
+  times=$( { time "$@" >/dev/null; } 2>&1 )
+  awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$times"
 }
 
 shell_import() {
@@ -54,20 +52,32 @@ shell_import() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-: > "$work/ours"; : > "$work/shell_all"; : > "$work/shell_stored"
+names=(ours shell_all shell_stored)
+for name in "${names[@]}"; do : > "$work/$name.wall"; : > "$work/$name.cpu"; done
 for run in $(seq "$runs"); do
-  ours=$(time_ms "$bench" "$csv" 1 "$work")
-  all=$(time_ms shell_import all.sql)
-  stored=$(time_ms shell_import stored.sql)
-  echo "run $run: yorimichi $ours ms, sqlite3 all fields $all ms, sqlite3 stored fields $stored ms"
-  echo "$ours" >> "$work/ours"; echo "$all" >> "$work/shell_all"; echo "$stored" >> "$work/shell_stored"
+  line="run $run:"
+  for name in "${names[@]}"; do
+    case $name in
+      ours) read -r wall cpu < <(time_ms "$bench" "$csv" 1 "$work") ;;
+      shell_all) read -r wall cpu < <(time_ms shell_import all.sql) ;;
+      shell_stored) read -r wall cpu < <(time_ms shell_import stored.sql) ;;
+    esac
+    echo "$wall" >> "$work/$name.wall"; echo "$cpu" >> "$work/$name.cpu"
+    line+=" $name $wall ms (cpu $cpu ms)"
+  done
+  echo "$line"
 done
 
 rows=$(sqlite3 "$work/shell.db" 'SELECT count(*) FROM ZipAddrs')
-ours=$(median < "$work/ours")
-all=$(median < "$work/shell_all")
-stored=$(median < "$work/shell_stored")
-echo "rows: $rows; medians of $runs runs:"
-echo "  yorimichi import (CP932, 7 columns, byte cut):  $ours ms"
-echo "  sqlite3 .import, all 15 fields (UTF-8):          $all ms   ratio $(awk -v a="$ours" -v b="$all" 'BEGIN { printf "%.2f", a / b }')"
-echo "  sqlite3 .import, the 7 stored fields (UTF-8):    $stored ms   ratio $(awk -v a="$ours" -v b="$stored" 'BEGIN { printf "%.2f", a / b }')"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+declare -A wall cpu
+for name in "${names[@]}"; do
+  wall[$name]=$(median < "$work/$name.wall")
+  cpu[$name]=$(median < "$work/$name.cpu")
+done
+echo "rows: $rows; medians of $runs runs, wall clock / CPU:"
+echo "  yorimichi import (CP932, 7 columns, byte cut): ${wall[ours]} ms / ${cpu[ours]} ms"
+echo "  sqlite3 .import, all 15 fields (UTF-8):         ${wall[shell_all]} ms / ${cpu[shell_all]} ms" \
+  "  ratio $(ratio "${wall[ours]}" "${wall[shell_all]}") / $(ratio "${cpu[ours]}" "${cpu[shell_all]}")"
+echo "  sqlite3 .import, the 7 stored fields (UTF-8):   ${wall[shell_stored]} ms / ${cpu[shell_stored]} ms" \
+  "  ratio $(ratio "${wall[ours]}" "${wall[shell_stored]}") / $(ratio "${cpu[ours]}" "${cpu[shell_stored]}")"
