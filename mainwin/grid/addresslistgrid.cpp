@@ -1,0 +1,61 @@
+#include "addresslistgrid.h"
+
+#include "addressgridcolumns.h"
+#include "celleditors.h"
+#include "datasettablemodel.h"
+
+namespace mainwin {
+
+AddressListGrid::AddressListGrid(QWidget *parent)
+    : FrozenBandTableView(kAddressListFixedColumns, parent), m_model(new DatasetTableModel(addressListColumns(), this))
+{
+    setObjectName(QStringLiteral("cxGrid1DBBandedTableView1"));
+    setDatasetModel(m_model);
+    installCellEditors(this, addressListColumns());
+    installCellEditors(fixedBandView(), addressListColumns());
+    applyWidths(GridColumnWidths());
+}
+
+AddressListGrid::~AddressListGrid() = default;
+
+void AddressListGrid::setDataset(store::Dataset *addresses)
+{
+    m_model->setDataset(addresses);
+}
+
+void AddressListGrid::applyWidths(const GridColumnWidths &widths)
+{
+    m_band0 = widths.band0();
+    m_band1 = widths.band1();
+    const GridColumns &columns = addressListColumns();
+    std::vector<int> fixedPart;
+    std::vector<int> scrollingPart;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int width = std::max(widths.width(columns[i].field), 0);
+        (int(i) < kAddressListFixedColumns ? fixedPart : scrollingPart).push_back(width);
+    }
+    fixedPart = fitColumnsToBand(fixedPart, m_band0);
+    scrollingPart = fitColumnsToBand(scrollingPart, m_band1);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const bool fixed = int(i) < kAddressListFixedColumns;
+        setColumnWidth(int(i), fixed ? fixedPart[i] : scrollingPart[i - kAddressListFixedColumns]);
+    }
+}
+
+GridColumnWidths AddressListGrid::currentWidths() const
+{
+    GridColumnWidths widths;
+    const GridColumns &columns = addressListColumns();
+    int scrollingWidth = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        widths.setWidth(columns[i].field, columnWidth(int(i)));
+        if (int(i) >= kAddressListFixedColumns)
+            scrollingWidth += columnWidth(int(i));
+    }
+    // A band that follows its columns keeps following them.
+    widths.setBand0(m_band0 > 0 ? fixedBandWidth() : m_band0);
+    widths.setBand1(m_band1 > 0 ? scrollingWidth : m_band1);
+    return widths;
+}
+
+} // namespace mainwin

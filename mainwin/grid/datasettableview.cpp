@@ -1,0 +1,186 @@
+#include "datasettableview.h"
+
+#include "dataset.h"
+#include "datasetcursorlink.h"
+#include "datasettablemodel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace mainwin {
+
+namespace {
+constexpr int kIndicatorWidth = 18;
+}
+
+DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setTabKeyNavigation(true);
+
+    // Sections of one fixed height keep ten thousand rows cheap to lay out.
+    QHeaderView *rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(rowHeightFor(font()));
+    rows->setFixedWidth(kIndicatorWidth);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+DatasetTableView::~DatasetTableView() = default;
+
+int DatasetTableView::rowHeightFor(const QFont &font)
+{
+    return QFontMetrics(font).height() + 6;
+}
+
+void DatasetTableView::setDatasetModel(DatasetTableModel *model)
+{
+    m_model = model;
+    setModel(model);
+    m_link = new DatasetCursorLink(this, model);
+}
+
+void DatasetTableView::followCursorOf(DatasetTableView *owner)
+{
+    m_model = owner->m_model;
+    setModel(m_model);
+    QItemSelectionModel *own = selectionModel();
+    setSelectionModel(owner->selectionModel());
+    own->deleteLater();
+    m_link = owner->m_link;
+}
+
+DatasetTableView *DatasetTableView::owningView(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<DatasetTableView *>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+void DatasetTableView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void DatasetTableView::discardOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+QModelIndex DatasetTableView::followDatasetTo(const QModelIndex &target)
+{
+    if (!m_link || !target.isValid() || target.row() == m_model->currentRow())
+        return target;
+    if (!m_link->moveDatasetTo(target.row()))
+        return currentIndex();
+    return m_model->index(m_model->currentRow(), target.column());
+}
+
+QModelIndex DatasetTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    return followDatasetTo(QTableView::moveCursor(cursorAction, modifiers));
+}
+
+QItemSelectionModel::SelectionFlags DatasetTableView::selectionCommand(const QModelIndex &index,
+                                                                       const QEvent *event) const
+{
+    // One whole row is selected, the current one; no modifier deselects it.
+    if (!index.isValid() || (event && event->type() == QEvent::MouseButtonRelease))
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+bool DatasetTableView::chooseRowAt(const QPoint &position)
+{
+    const QModelIndex index = indexAt(position);
+    if (!m_link || !index.isValid() || index.row() == m_model->currentRow())
+        return true;
+    commitOpenEditor();
+    const int row = index.row();
+    // When storing a pending change moved the rows, what lies under the mouse
+    // is no longer the record that was clicked: stop at the record itself.
+    return m_link->moveDatasetTo(row) && m_model->currentRow() == row;
+}
+
+void DatasetTableView::mousePressEvent(QMouseEvent *event)
+{
+    if (!chooseRowAt(event->position().toPoint())) {
+        m_swallowRelease = true;
+        event->accept();
+        return;
+    }
+    m_swallowRelease = false;
+    QTableView::mousePressEvent(event);
+}
+
+void DatasetTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_swallowRelease) {
+        m_swallowRelease = false;
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void DatasetTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (m_model && index.isValid() && index.row() != m_model->currentRow()) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void DatasetTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging over rows would ask the dataset to move at every row passed.
+    if (event->buttons() != Qt::NoButton)
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void DatasetTableView::keyPressEvent(QKeyEvent *event)
+{
+    store::Dataset *dataset = m_model ? m_model->dataset() : nullptr;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && dataset &&
+        !m_model->isReadOnly() && dataset->isEditing() && state() != QAbstractItemView::EditingState) {
+        dataset->cancel();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DatasetTableView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(rowHeightFor(font()));
+    QTableView::changeEvent(event);
+}
+
+} // namespace mainwin

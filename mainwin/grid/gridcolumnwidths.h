@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <vector>
+
+namespace store {
+class AppSettings;
+}
+
+namespace mainwin {
+
+// The saved layout of the address list, section "Grid" of the settings: the
+// widths of its two bands and of its 32 columns, which the print list takes too.
+class GridColumnWidths {
+public:
+    struct Value {
+        QString name;   // the value in the settings
+        QString column; // the table column it sizes
+        int defaultWidth;
+    };
+    static constexpr int kColumnCount = 32;
+    // In the order they are read and written.
+    static const std::array<Value, kColumnCount> &values();
+
+    static constexpr int kDefaultBand0 = 220;
+    static constexpr int kDefaultBand1 = 0;
+
+    static GridColumnWidths load(const store::AppSettings &settings);
+    void save(store::AppSettings &settings) const;
+
+    // A band width of 0 (or less) lets the band follow its columns.
+    int band0() const { return m_band0; }
+    int band1() const { return m_band1; }
+    void setBand0(int width) { m_band0 = width; }
+    void setBand1(int width) { m_band1 = width; }
+
+    // The width for a table column; -1 for a column without a value.
+    int width(QStringView column) const;
+    void setWidth(QStringView column, int width);
+
+private:
+    int m_band0 = kDefaultBand0;
+    int m_band1 = kDefaultBand1;
+    std::array<int, kColumnCount> m_widths = defaults();
+
+    static std::array<int, kColumnCount> defaults();
+};
+
+// Widths of a band's columns made to fill bandWidth, each in proportion to its
+// own; unchanged when bandWidth is 0 or less or the columns have no width.
+std::vector<int> fitColumnsToBand(const std::vector<int> &widths, int bandWidth);
+
+} // namespace mainwin
