@@ -72,7 +72,9 @@ FieldLink *FieldLink::bind(NullableDateEdit *date, store::Dataset &dataset, cons
 
 void FieldLink::refresh()
 {
-    if (!m_widget)
+    // While this control writes, the dataset's own signals would show the
+    // row as it was before the keystroke; show once the value is in.
+    if (!m_widget || m_writing)
         return;
     show(m_dataset.isActive() ? m_dataset.value(m_column) : QVariant());
 }
@@ -117,11 +119,18 @@ void FieldLink::write(const QVariant &value)
 {
     if (m_showing)
         return;
-    if (!m_dataset.isEditing() && !m_dataset.edit()) {
-        refresh();
-        return;
+    m_writing = true;
+    const bool editing = m_dataset.isEditing() || m_dataset.edit();
+    if (editing) {
+        try {
+            m_dataset.setValue(m_column, value);
+        } catch (...) {
+            m_writing = false;
+            throw;
+        }
     }
-    m_dataset.setValue(m_column, value);
+    m_writing = false;
+    refresh();
 }
 
 } // namespace mainwin

@@ -49,6 +49,7 @@ private:
     store::Dataset &m_dataset;
     int m_column;
     bool m_showing = false;
+    bool m_writing = false;
 };
 
 } // namespace mainwin

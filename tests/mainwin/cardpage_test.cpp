@@ -1,0 +1,192 @@
+#include "dtmjushoroku.h"
+#include "formjushoroku.h"
+#include "nullabledateedit.h"
+#include "scriptedwindowprompter.h"
+#include "testenvironment.h"
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+using mainwin::TFormJushoroku;
+using store::Dataset;
+using store::TDtmJushoroku;
+
+namespace {
+
+// Text as an input method delivers it.
+void commit(QWidget *target, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+struct Window {
+    TestProfile profile;
+    ScriptedWindowPrompter prompter;
+    std::unique_ptr<TFormJushoroku> form;
+    std::unique_ptr<TDtmJushoroku> dataModule;
+
+    Window()
+    {
+        form = std::make_unique<TFormJushoroku>(prompter);
+        dataModule = std::make_unique<TDtmJushoroku>(prompter.messages, QString());
+        form->setDataModule(dataModule.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        pages()->setCurrentIndex(1);
+    }
+    ~Window()
+    {
+        dataModule.reset();
+        form.reset();
+    }
+    Dataset &addresses() { return dataModule->DBTableJushoroku(); }
+    template <typename T = QLineEdit>
+    T *find(const char *name)
+    {
+        auto *w = form->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QTabWidget *pages() { return find<QTabWidget>("cxPageControlJushoCard"); }
+    QTabWidget *homeWork() { return find<QTabWidget>("cxPageControlJitakuKinmusaki"); }
+    void addPerson(const QString &name, const QString &reading, const QString &destination)
+    {
+        QVERIFY(addresses().append());
+        addresses().setText(u"Simei", name);
+        addresses().setText(u"Hurigana", reading);
+        addresses().setText(u"Sohusaki", destination);
+        QVERIFY(addresses().post());
+    }
+};
+
+} // namespace
+
+class CardPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typingStartsARecordAndFollowsTheCursor();
+    void postalCodeKeepsItsHyphen();
+    void birthdayCanBeEmptied();
+    void bothMemosEditTheOneRemark();
+    void subTabFollowsTheDestination();
+};
+
+void CardPageTest::typingStartsARecordAndFollowsTheCursor()
+{
+    Window w;
+    QLineEdit *name = w.find("plKanaDBEdit1");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Yamada"));
+    // On an empty book typing begins a new record, with its defaults.
+    QCOMPARE(w.addresses().state(), Dataset::State::Insert);
+    QCOMPARE(w.addresses().text(u"Simei"), QStringLiteral("Yamada"));
+    QCOMPARE(w.find<QComboBox>("DBComboBoxSohusaki")->currentText(), QStringLiteral("自宅"));
+    QVERIFY(w.addresses().post());
+
+    w.addPerson(QStringLiteral("阿部"), QStringLiteral("アベ"), QStringLiteral("勤務先"));
+    QCOMPARE(name->text(), QStringLiteral("阿部"));
+    QCOMPARE(w.find<QComboBox>("DBComboBoxSohusaki")->currentText(), QStringLiteral("勤務先"));
+    // A record without a reading comes first.
+    QVERIFY(w.addresses().first());
+    QCOMPARE(name->text(), QStringLiteral("Yamada"));
+
+    // Typing into a stored record begins editing it; the text is cut to the column.
+    QLineEdit *honorific = w.find("DBEdit2");
+    honorific->setFocus();
+    commit(honorific, QStringLiteral("様様様様"));
+    QCOMPARE(w.addresses().state(), Dataset::State::Edit);
+    QCOMPARE(w.addresses().text(u"SimeiKeisho"), QStringLiteral("様様様"));
+    QCOMPARE(honorific->text(), QStringLiteral("様様様"));
+    w.addresses().cancel();
+    QCOMPARE(honorific->text(), QString());
+}
+
+void CardPageTest::postalCodeKeepsItsHyphen()
+{
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    QLineEdit *zip = w.find("cxDBMaskEditZip");
+    QCOMPARE(zip->displayText(), QStringLiteral("___-____"));
+    zip->setFocus();
+    zip->home(false);
+    QTest::keyClicks(zip, QStringLiteral("1000001"));
+    QCOMPARE(zip->displayText(), QStringLiteral("100-0001"));
+    QCOMPARE(w.addresses().text(u"YubinBango"), QStringLiteral("100-0001"));
+    zip->selectAll();
+    QTest::keyClick(zip, Qt::Key_Delete);
+    QVERIFY(w.addresses().isNull(u"YubinBango"));
+}
+
+void CardPageTest::birthdayCanBeEmptied()
+{
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    QVERIFY(w.addresses().edit());
+    w.addresses().setDate(u"Tanjobi", QDate(1980, 5, 17));
+    auto *date = w.find<mainwin::NullableDateEdit>("cxDBDateEdit1");
+    QCOMPARE(date->value(), QDate(1980, 5, 17));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    QVERIFY(w.addresses().isNull(u"Tanjobi"));
+    QVERIFY(date->isNull());
+    QVERIFY(w.addresses().post());
+    QVERIFY(w.addresses().isNull(u"Tanjobi"));
+}
+
+void CardPageTest::bothMemosEditTheOneRemark()
+{
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    auto *home = w.find<QPlainTextEdit>("DBMemo1");
+    home->setFocus();
+    commit(home, QStringLiteral("年賀状"));
+    QTest::keyClick(home, Qt::Key_Return);
+    commit(home, QStringLiteral("毎年"));
+    QCOMPARE(w.addresses().text(u"Bikou"), QStringLiteral("年賀状\n毎年"));
+    QCOMPARE(w.find<QPlainTextEdit>("DBMemo2")->toPlainText(), QStringLiteral("年賀状\n毎年"));
+}
+
+void CardPageTest::subTabFollowsTheDestination()
+{
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    auto *combo = w.find<QComboBox>("DBComboBoxSohusaki");
+    QCOMPARE(w.homeWork()->currentIndex(), 0);
+
+    // Picking a destination selects its sub-tab.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), QStringLiteral("勤務先"));
+    QCOMPARE(w.homeWork()->currentIndex(), 1);
+    QCOMPARE(w.addresses().text(u"Sohusaki"), QStringLiteral("勤務先"));
+    w.addresses().cancel();
+
+    // Showing another record's destination does not; clicking the card's tab does.
+    QCOMPARE(combo->currentText(), QStringLiteral("自宅"));
+    QCOMPARE(w.homeWork()->currentIndex(), 1);
+    QTabBar *tabs = w.pages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w.homeWork()->currentIndex(), 0);
+
+    // An empty destination leaves the sub-tab as it is.
+    w.homeWork()->setCurrentIndex(1);
+    QVERIFY(w.addresses().edit());
+    w.addresses().clear(u"Sohusaki");
+    QVERIFY(w.addresses().post());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w.homeWork()->currentIndex(), 1);
+}
+
+QTEST_MAIN(CardPageTest)
+#include "cardpage_test.moc"
