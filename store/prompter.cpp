@@ -4,9 +4,13 @@ namespace store {
 
 QString errorBoxText(const QString &text)
 {
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        return text + u'.';
-    return text;
+    if (text.isEmpty() || text.back().unicode() <= u'.')
+        return text;
+    // A Japanese sentence already ends in its own full stop.
+    static const QString japaneseEnds = QStringLiteral("。．！？");
+    if (japaneseEnds.contains(text.back()))
+        return text;
+    return text + u'.';
 }
 
 } // namespace store

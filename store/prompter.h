@@ -27,7 +27,8 @@ public:
 };
 
 // The text of an error box: a full stop is added when the text ends in a
-// character whose code lies above that of ".".
+// character whose code lies above that of ".", unless it ends in Japanese
+// sentence-ending punctuation.
 QString errorBoxText(const QString &text);
 
 } // namespace store
