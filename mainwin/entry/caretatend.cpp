@@ -1,0 +1,98 @@
+#include "caretatend.h"
+
+#include "focusreceiver.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace mainwin {
+namespace {
+
+bool isEntryByKeyboardOrProgram(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default: // a click, or the window or a popup handing the focus back
+        return false;
+    }
+}
+
+// The widget's own focus-in handling runs after this filter and may select the
+// whole text, so the caret is placed once it is done: before the next key or
+// input-method event reaches the edit, or when the event loop comes back,
+// whichever is first. A click in between wins.
+class CaretAtEndFilter : public QObject {
+public:
+    explicit CaretAtEndFilter(QWidget *edit) : QObject(edit), m_edit(edit) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (isEntryByKeyboardOrProgram(static_cast<QFocusEvent *>(event)->reason())) {
+                m_pending = true;
+                QTimer::singleShot(0, this, &CaretAtEndFilter::settle);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            m_pending = false;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            settle();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void settle()
+    {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        if (m_edit->hasFocus())
+            moveCaretToEnd(m_edit);
+    }
+
+    QWidget *m_edit;
+    bool m_pending = false;
+};
+
+} // namespace
+
+void moveCaretToEnd(QWidget *textEdit)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(textEdit)) {
+        line->deselect();
+        line->end(false);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(textEdit)) {
+        QTextCursor cursor = plain->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        plain->setTextCursor(cursor);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(textEdit)) {
+        QTextCursor cursor = rich->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        rich->setTextCursor(cursor);
+    }
+}
+
+void putCaretAtEndOnEntry(QWidget *textEdit)
+{
+    if (attachedHelper<CaretAtEndFilter>(textEdit))
+        return;
+    textEdit->installEventFilter(new CaretAtEndFilter(textEdit));
+}
+
+} // namespace mainwin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace mainwin {
+
+// How a control of the card treats Enter and its neighbours.
+enum class KeyClass {
+    ReturnAware, // R: Enter, Shift+Enter, Shift+Up, Shift+Down move the focus
+    KeyDownNext, // K: Enter moves the focus on and still reaches the control
+    Memo,        // M: Enter starts a new line, Tab leaves
+};
+
+// Gives an existing control its key class (see EntryKeyMove and KeyDownNext).
+// A return-aware text edit also puts its caret at the end on entry. A memo must
+// be a QPlainTextEdit or QTextEdit. Install once per control.
+void installEntryKeys(QWidget *control, KeyClass keyClass);
+
+// Where a key sends the focus from a return-aware control. Only Shift is looked
+// at: Ctrl+Enter acts as Enter, and Up and Down without Shift are left alone.
+enum class EntryKeyMove { None, Next, Previous };
+EntryKeyMove returnAwareMove(int key, Qt::KeyboardModifiers modifiers);
+
+// The Enter handler of the K controls: on Enter, whatever the modifiers, the
+// focus moves to the next tab stop of the window, wrapping. The caller lets the
+// key go on to the control.
+void KeyDownNext(QWidget *sender, int key, Qt::KeyboardModifiers shift);
+
+} // namespace mainwin
