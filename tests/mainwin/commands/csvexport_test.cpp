@@ -1,0 +1,229 @@
+#include "addressbookfixture.h"
+#include "cp932.h"
+#include "csvexport.h"
+#include "selectionfilter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace mainwin;
+using store::Dataset;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class CsvExport : public AddressBookTest {
+protected:
+    CsvExport() { QDir().mkpath(folder()); }
+
+    QString folder() { return profile.path(QStringLiteral("export")); }
+
+    // Two shown records, stored in the opposite of reading order, and a hidden one.
+    void fill()
+    {
+        addRecord(QStringLiteral("山田 \"太郎\""), {{"Hurigana", QStringLiteral("ヤマダ タロウ")},
+                                                   {"Renban", 7},
+                                                   {"SimeiKeisho", QStringLiteral("様")},
+                                                   {"YubinBango", QStringLiteral("100-0001")},
+                                                   {"Jusho1", QStringLiteral("東京都千代田区1,2")},
+                                                   {"Jusho2", QStringLiteral("\U00020BB7野ビル")}, // no CP932 form
+                                                   {"TelNumber", QStringLiteral("03-1111-2222")},
+                                                   {"EMail", QStringLiteral("taro@example.jp")},
+                                                   {"Kaishamei", QStringLiteral("春楡商事")},
+                                                   {"IsInsatu", true},
+                                                   {"Sohusaki", QStringLiteral("勤務先")},
+                                                   {"Aidagara", QStringLiteral("友人\u00A9")}, // no CP932 form
+                                                   {"Tanjobi", QDate(1980, 2, 3)},
+                                                   {"Seibetu", QStringLiteral("男")},
+                                                   {"Bikou", QStringLiteral("一行目\n二行目")},
+                                                   {"Sakuseibi", QDate(2020, 1, 2)},
+                                                   {"Kosinbi", QDate(2021, 3, 4)}});
+        addRecord(QStringLiteral("阿部"), {{"Hurigana", QStringLiteral("アベ")}});
+        addRecord(QStringLiteral("非表示"), {{"Hurigana", QStringLiteral("ア")}, {"IsDispData", false}});
+    }
+};
+
+TEST_F(CsvExport, WritesTheShownRecordsAsTheFixtureHoldsThem)
+{
+    fill();
+    const QString path = folder() + QStringLiteral("/住所録.csv");
+    const auto summary = exportShownRecordsToCsv(addresses(), path);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->filePath, path);
+    EXPECT_EQ(summary->replacedCharacters, 2);
+
+    const QByteArray expected = readFile(QStringLiteral(HARUNIRE_COMMANDS_TEST_DATA "/expected_export.csv"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(readFile(path), expected);
+
+    // The last shown record is current afterwards.
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+    EXPECT_EQ(addresses().currentIndex(), 1);
+    EXPECT_EQ(addresses().text(u"Simei"), QStringLiteral("山田 \"太郎\""));
+    // Nothing is left beside the file.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList({QStringLiteral("住所録.csv")}));
+}
+
+TEST_F(CsvExport, WritesOnlyWhatTheSelectionShows)
+{
+    fill();
+    ASSERT_TRUE(applySelection(addresses(), {true, false, Destination::Jitaku}));
+    const QString path = folder() + QStringLiteral("/home.csv");
+    ASSERT_TRUE(exportShownRecordsToCsv(addresses(), path));
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    ASSERT_EQ(lines.size(), 3); // header, one record, nothing after the last line end
+    EXPECT_TRUE(lines[1].startsWith("\"2\",\"True\",\"\","));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST_F(CsvExport, StoresAPendingEditFirst)
+{
+    fill();
+    ASSERT_TRUE(addresses().first());
+    ASSERT_TRUE(addresses().edit());
+    addresses().setText(u"Jusho1", QStringLiteral("書きかけ"));
+    const QString path = folder() + QStringLiteral("/pending.csv");
+    ASSERT_TRUE(exportShownRecordsToCsv(addresses(), path));
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+    EXPECT_TRUE(readFile(path).contains(store::cp932::encode(u"\"書きかけ\"")));
+}
+
+TEST_F(CsvExport, ARefusedPostWritesNothing)
+{
+    fill();
+    ASSERT_TRUE(addresses().insert());
+    const QString path = folder() + QStringLiteral("/refused.csv");
+    EXPECT_FALSE(exportShownRecordsToCsv(addresses(), path));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("「氏名」が入力されていません。")}));
+    EXPECT_EQ(addresses().state(), Dataset::State::Insert);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(CsvExport, WithNoRecordShownNothingIsWritten)
+{
+    fill();
+    ASSERT_TRUE(applySelection(addresses(), {true, true, Destination::Jitaku}));
+    ASSERT_EQ(addresses().recordCount(), 0);
+    const QString path = folder() + QStringLiteral("/none.csv");
+    EXPECT_FALSE(exportShownRecordsToCsv(addresses(), path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(CsvFileName, GetsTheSuffixOnlyWhenItHasNone)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/tmp/住所録"), QStringLiteral("/tmp/住所録.csv")},
+        {QStringLiteral("/tmp/住所録."), QStringLiteral("/tmp/住所録.csv")},
+        {QStringLiteral("/tmp/v1.0/住所録"), QStringLiteral("/tmp/v1.0/住所録.csv")},
+        {QStringLiteral("/tmp/住所録.csv"), QStringLiteral("/tmp/住所録.csv")},
+        {QStringLiteral("/tmp/住所録.txt"), QStringLiteral("/tmp/住所録.txt")},
+    };
+    for (const auto &[chosen, expected] : cases)
+        EXPECT_EQ(csvFileNameWithSuffix(chosen), expected);
+}
+
+TEST_F(CsvExport, ANameWithoutSuffixGetsCsv)
+{
+    fill();
+    const auto summary = exportShownRecordsToCsv(addresses(), folder() + QStringLiteral("/住所録"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->filePath, folder() + QStringLiteral("/住所録.csv"));
+    EXPECT_TRUE(QFileInfo::exists(summary->filePath));
+}
+
+// Limits the size of files this process writes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+enum class Failure { MissingFolder, ReadOnlyFolder, DiskFull };
+
+class CsvExportFailure : public CsvExport, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(CsvExportFailure, NamesTheFileAndLeavesAnEarlierOneIntact)
+{
+    fill();
+    const Failure failure = GetParam();
+    if (failure == Failure::ReadOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString dir = failure == Failure::MissingFolder ? folder() + QStringLiteral("/missing") : folder();
+    const QString path = dir + QStringLiteral("/住所録.csv");
+    const QByteArray earlier = "earlier export\r\n";
+    if (failure != Failure::MissingFolder)
+        writeFile(path, earlier);
+
+    QString message;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (failure == Failure::DiskFull)
+            limit.emplace(64);
+        if (failure == Failure::ReadOnlyFolder)
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        try {
+            exportShownRecordsToCsv(addresses(), path);
+        } catch (const store::StoreError &error) {
+            message = error.message();
+        }
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("CSVファイル「%1」へ書き込めませんでした。").arg(path)))
+        << message.toStdString();
+    if (failure == Failure::MissingFolder) {
+        EXPECT_FALSE(QFileInfo::exists(dir));
+    } else {
+        EXPECT_EQ(readFile(path), earlier);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({QStringLiteral("住所録.csv")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CsvExportFailure,
+                         ::testing::Values(Failure::MissingFolder, Failure::ReadOnlyFolder, Failure::DiskFull),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case Failure::MissingFolder:
+                                 return std::string("missingFolder");
+                             case Failure::ReadOnlyFolder:
+                                 return std::string("readOnlyFolder");
+                             case Failure::DiskFull:
+                                 return std::string("diskFull");
+                             }
+                             return std::string();
+                         });
+
+} // namespace
