@@ -13,6 +13,7 @@ namespace mainwin {
 
 namespace {
 constexpr int kIndicatorWidth = 18;
+constexpr int kNarrowestColumn = 8;
 }
 
 DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
@@ -35,6 +36,8 @@ DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
     rows->setDefaultAlignment(Qt::AlignCenter);
     rows->setSectionsClickable(false);
     rows->setHighlightSections(false);
+    // Saved widths are applied as they are, however narrow.
+    horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
 }

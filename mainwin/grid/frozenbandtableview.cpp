@@ -3,6 +3,7 @@
 #include "datasettablemodel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace mainwin {
@@ -37,6 +38,28 @@ protected:
             return model()->index(current.row(), m_owner->m_fixedColumns);
         }
         return DatasetTableView::moveCursor(cursorAction, modifiers);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        DatasetTableView::keyPressEvent(event);
+        // A cursor key handled here would otherwise reach the view underneath and move again.
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            event->accept();
+            break;
+        default:
+            break;
+        }
     }
 
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
