@@ -10,7 +10,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yorimichi"));
-    QApplication::setApplicationDisplayName(QStringLiteral("郵便番号データ更新"));
+    // The desktop entry carries the title "郵便番号データ更新" for the task bar; a display
+    // name would be appended to every window caption on Linux.
+    QApplication::setDesktopFileName(QStringLiteral("yorimichi"));
 
     // Qt's own dialogs (the file dialog, standard buttons) speak Japanese too.
     QTranslator qtTranslator;

@@ -73,7 +73,7 @@ void MessageBoxPrompter::information(const QString &text)
 
 void MessageBoxPrompter::error(const QString &text)
 {
-    ask(m_parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+    ask(m_parent, QMessageBox::Critical, QStringLiteral("郵便番号データ更新"), text,
         {{QMessageBox::Ok, QStringLiteral("OK")}});
 }
 
