@@ -147,10 +147,22 @@ TEST_F(PostalCodeLookup, NoFromAPendingEditKeepsEditing)
     EXPECT_EQ(addresses().text(u"KaishaJusho1"), QStringLiteral("入力中"));
 }
 
-TEST_F(PostalCodeLookup, WithNoRecordShownAFoundAddressBeginsANewRecord)
+class NoRecordShown : public PostalCodeLookup, public ::testing::WithParamInterface<bool> {
+protected:
+    // Either the table is empty or the selection hides its only record.
+    void setUpTable()
+    {
+        if (!GetParam())
+            return;
+        addRecord(QStringLiteral("隠れた人"), {{"Jusho1", QStringLiteral("元の住所")}});
+        ASSERT_TRUE(addresses().setFilter(QStringLiteral("([IsInsatu] = True)"), true));
+    }
+};
+
+TEST_P(NoRecordShown, AFoundAddressBeginsANewRecord)
 {
-    addRecord(QStringLiteral("隠れた人"), {{"Jusho1", QStringLiteral("元の住所")}});
-    ASSERT_TRUE(addresses().setFilter(QStringLiteral("([IsInsatu] = True)"), true));
+    setUpTable();
+    ASSERT_EQ(addresses().recordCount(), 0);
     EXPECT_EQ(lookUpAddress(dm, QStringLiteral("100-0001"), AddressSide::Home, prompter), LookupOutcome::Written);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(addresses().state(), Dataset::State::Insert);
@@ -158,11 +170,15 @@ TEST_F(PostalCodeLookup, WithNoRecordShownAFoundAddressBeginsANewRecord)
     EXPECT_EQ(addresses().text(u"Sohusaki"), QStringLiteral("自宅"));
 }
 
-TEST_F(PostalCodeLookup, WithNoRecordShownAnUnknownCodeChangesNothing)
+TEST_P(NoRecordShown, AnUnknownCodeChangesNothing)
 {
+    setUpTable();
     EXPECT_EQ(lookUpAddress(dm, QStringLiteral("999-9999"), AddressSide::Home, prompter), LookupOutcome::NotFound);
     EXPECT_EQ(addresses().state(), Dataset::State::Browse);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, NoRecordShown, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "hiddenBySelection" : "emptyTable"); });
 
 TEST_F(PostalCodeLookup, TheLineKeepsWhatFitsItsSixtyBytes)
 {
