@@ -25,6 +25,8 @@ public:
     {
     }
 
+    void setKeyClass(KeyClass keyClass) { m_keyClass = keyClass; }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress || !m_control->hasFocus())
@@ -87,7 +89,10 @@ void installEntryKeys(QWidget *control, KeyClass keyClass)
             putCaretAtEndOnEntry(receiver);
         [[fallthrough]];
     case KeyClass::KeyDownNext:
-        receiver->installEventFilter(new EntryKeyFilter(receiver, keyClass));
+        if (auto *filter = attachedHelper<EntryKeyFilter>(receiver))
+            filter->setKeyClass(keyClass);
+        else
+            receiver->installEventFilter(new EntryKeyFilter(receiver, keyClass));
         break;
     case KeyClass::Memo:
         if (auto *plain = qobject_cast<QPlainTextEdit *>(receiver))

@@ -15,7 +15,7 @@ enum class KeyClass {
 
 // Gives an existing control its key class (see EntryKeyMove and KeyDownNext).
 // A return-aware text edit also puts its caret at the end on entry. A memo must
-// be a QPlainTextEdit or QTextEdit. Install once per control.
+// be a QPlainTextEdit or QTextEdit. Calling again replaces the R or K class.
 void installEntryKeys(QWidget *control, KeyClass keyClass);
 
 // Where a key sends the focus from a return-aware control. Only Shift is looked

@@ -149,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("R Down alone stays") << "DBEditHurigana" << int(Qt::Key_Down) << none << "DBEditHurigana";
         QTest::newRow("R skips disabled and non-tab-stop")
             << "DBEdit22" << int(Qt::Key_Return) << none << "DBMemo1";
-        QTest::newRow("R Shift+Enter skips them back")
+        QTest::newRow("M Shift+Tab leaves back past them")
             << "DBMemo1" << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "DBEdit22";
         QTest::newRow("R check box") << "DBReturnCheckBox1" << int(Qt::Key_Return) << none << "cxDBMaskEditZip";
         QTest::newRow("R check box back")
@@ -190,6 +190,17 @@ private Q_SLOTS:
         QTest::keyClick(form->name, Qt::Key_Return);
         QCOMPARE(nameReturn.count(), 1);
         QVERIFY(form->honorific->hasFocus());
+    }
+
+    void installingAgainReplacesTheKeyClass()
+    {
+        installEntryKeys(form->honorific, KeyClass::ReturnAware);
+        focusAndWait(form->honorific);
+        QTest::keyClick(form->honorific, Qt::Key_Return);
+        QTRY_VERIFY(form->reading->hasFocus());
+        installEntryKeys(form->reading, KeyClass::KeyDownNext);
+        QTest::keyClick(form->reading, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_VERIFY(form->destination->hasFocus());
     }
 
     void memoEnterStartsANewLine()
