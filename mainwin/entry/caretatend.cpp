@@ -24,13 +24,27 @@ bool isEntryByKeyboardOrProgram(Qt::FocusReason reason)
     }
 }
 
+enum class EntryCaret { AtEnd, SelectAll };
+
+void selectAll(QWidget *textEdit)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(textEdit))
+        line->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(textEdit))
+        plain->selectAll();
+    else if (auto *rich = qobject_cast<QTextEdit *>(textEdit))
+        rich->selectAll();
+}
+
 // The widget's own focus-in handling runs after this filter and may select the
 // whole text, so the caret is placed once it is done: before the next key or
 // input-method event reaches the edit, or when the event loop comes back,
 // whichever is first. A click in between wins.
-class CaretAtEndFilter : public QObject {
+class EntryCaretFilter : public QObject {
 public:
-    explicit CaretAtEndFilter(QWidget *edit) : QObject(edit), m_edit(edit) {}
+    EntryCaretFilter(QWidget *edit, EntryCaret caret) : QObject(edit), m_edit(edit), m_caret(caret) {}
+
+    void setCaret(EntryCaret caret) { m_caret = caret; }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -38,7 +52,7 @@ public:
         case QEvent::FocusIn:
             if (isEntryByKeyboardOrProgram(static_cast<QFocusEvent *>(event)->reason())) {
                 m_pending = true;
-                QTimer::singleShot(0, this, &CaretAtEndFilter::settle);
+                QTimer::singleShot(0, this, &EntryCaretFilter::settle);
             }
             break;
         case QEvent::MouseButtonPress:
@@ -62,13 +76,26 @@ private:
         if (!m_pending)
             return;
         m_pending = false;
-        if (m_edit->hasFocus())
+        if (!m_edit->hasFocus())
+            return;
+        if (m_caret == EntryCaret::AtEnd)
             moveCaretToEnd(m_edit);
+        else
+            selectAll(m_edit);
     }
 
     QWidget *m_edit;
+    EntryCaret m_caret;
     bool m_pending = false;
 };
+
+void installEntryCaret(QWidget *textEdit, EntryCaret caret)
+{
+    if (auto *filter = attachedHelper<EntryCaretFilter>(textEdit))
+        filter->setCaret(caret);
+    else
+        textEdit->installEventFilter(new EntryCaretFilter(textEdit, caret));
+}
 
 } // namespace
 
@@ -90,9 +117,12 @@ void moveCaretToEnd(QWidget *textEdit)
 
 void putCaretAtEndOnEntry(QWidget *textEdit)
 {
-    if (attachedHelper<CaretAtEndFilter>(textEdit))
-        return;
-    textEdit->installEventFilter(new CaretAtEndFilter(textEdit));
+    installEntryCaret(textEdit, EntryCaret::AtEnd);
+}
+
+void selectAllOnEntry(QWidget *textEdit)
+{
+    installEntryCaret(textEdit, EntryCaret::SelectAll);
 }
 
 } // namespace mainwin

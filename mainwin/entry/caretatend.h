@@ -10,6 +10,9 @@ namespace mainwin {
 // click places the caret where it hits, as usual. Installing twice is harmless.
 void putCaretAtEndOnEntry(QWidget *textEdit);
 
+// The same entry rule, selecting the whole text instead (the photo notes field).
+void selectAllOnEntry(QWidget *textEdit);
+
 // Moves the caret after the last character and clears the selection.
 void moveCaretToEnd(QWidget *textEdit);
 

@@ -80,13 +80,17 @@ void KeyDownNext(QWidget *sender, int key, Qt::KeyboardModifiers shift)
         focusTabNeighbour(sender, FocusDirection::Next);
 }
 
-void installEntryKeys(QWidget *control, KeyClass keyClass)
+void installEntryKeys(QWidget *control, KeyClass keyClass, EntryText entryText)
 {
     QWidget *receiver = focusReceiver(control);
     switch (keyClass) {
     case KeyClass::ReturnAware:
-        if (isTextEdit(receiver))
-            putCaretAtEndOnEntry(receiver);
+        if (isTextEdit(receiver)) {
+            if (entryText == EntryText::CaretAtEnd)
+                putCaretAtEndOnEntry(receiver);
+            else
+                selectAllOnEntry(receiver);
+        }
         [[fallthrough]];
     case KeyClass::KeyDownNext:
         if (auto *filter = attachedHelper<EntryKeyFilter>(receiver))

@@ -13,10 +13,15 @@ enum class KeyClass {
     Memo,        // M: Enter starts a new line, Tab leaves
 };
 
+// What a return-aware text edit does with its text when entered by keyboard or
+// program: the card's edits put the caret at the end, the photo notes field
+// selects everything.
+enum class EntryText { CaretAtEnd, SelectAll };
+
 // Gives an existing control its key class (see EntryKeyMove and KeyDownNext).
-// A return-aware text edit also puts its caret at the end on entry. A memo must
-// be a QPlainTextEdit or QTextEdit. Calling again replaces the R or K class.
-void installEntryKeys(QWidget *control, KeyClass keyClass);
+// A return-aware text edit also gets the entry rule. A memo must be a
+// QPlainTextEdit or QTextEdit. Calling again replaces the R or K class.
+void installEntryKeys(QWidget *control, KeyClass keyClass, EntryText entryText = EntryText::CaretAtEnd);
 
 // Where a key sends the focus from a return-aware control. Only Shift is looked
 // at: Ctrl+Enter acts as Enter, and Up and Down without Shift are left alone.

@@ -230,6 +230,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!form->notes->hasSelectedText() && form->notes->cursorPosition() == 3);
     }
 
+    void photoNotesSelectEverythingOnEntry()
+    {
+        installEntryKeys(form->notes, KeyClass::ReturnAware, EntryText::SelectAll);
+        form->notes->setText(QStringLiteral("覚書き"));
+        focusAndWait(form->notes, Qt::OtherFocusReason);
+        QTRY_COMPARE(form->notes->selectedText(), QStringLiteral("覚書き"));
+    }
+
     void caretAtTheEndBeforeAKeyTypedAtOnce()
     {
         // Without the caret fix, Tab's select-all would make the key replace the text.
