@@ -1,6 +1,6 @@
 #include "entrykeys.h"
 
-#include "caretatend.h"
+#include "entrycaret.h"
 #include "focusreceiver.h"
 #include "tabneighbour.h"
 

@@ -1,6 +1,6 @@
 #include "kanalineedit.h"
 
-#include "caretatend.h"
+#include "entrycaret.h"
 #include "inputmode.h"
 #include "readinginsertion.h"
 

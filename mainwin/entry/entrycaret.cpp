@@ -1,4 +1,4 @@
-#include "caretatend.h"
+#include "entrycaret.h"
 
 #include "focusreceiver.h"
 
