@@ -145,15 +145,24 @@ void DatasetTableModel::currentMoved()
 
 void DatasetTableModel::stateMoved()
 {
+    // Beginning an edit changes no value; refreshing the row here would also
+    // reset a cell editor the user is typing into.
     followShape();
-    refreshRow(currentRow());
     updateIndicator();
     Q_EMIT currentRecordChanged();
 }
 
-void DatasetTableModel::fieldMoved(int)
+void DatasetTableModel::fieldMoved(int tableColumn)
 {
-    refreshRow(currentRow());
+    const int row = currentRow();
+    if (row < 0 || row >= m_shape.rows)
+        return;
+    for (size_t i = 0; i < m_tableColumns.size(); ++i) {
+        if (m_tableColumns[i] == tableColumn) {
+            const QModelIndex cell = index(row, int(i));
+            Q_EMIT dataChanged(cell, cell);
+        }
+    }
 }
 
 void DatasetTableModel::refreshRow(int row)
@@ -331,6 +340,17 @@ bool DatasetTableModel::makeCurrent(int row)
     if (stored >= m_dataset->recordCount())
         return false;
     return m_dataset->locate(m_dataset->rowIdAt(stored));
+}
+
+} // namespace mainwin
+
+namespace mainwin {
+
+bool DatasetTableModel::beginEditing(int row)
+{
+    if (m_readOnly || m_followingDataset || !makeCurrent(row))
+        return false;
+    return m_dataset->isEditing() || m_dataset->edit();
 }
 
 } // namespace mainwin

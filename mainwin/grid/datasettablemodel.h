@@ -46,6 +46,8 @@ public:
     int currentRow() const;
     // Makes the record shown at row the current one; false when the move was refused.
     bool makeCurrent(int row);
+    // Makes row current and begins editing it (a cell editor's text was changed).
+    bool beginEditing(int row);
     // True while rows appear, go or are read anew; a view's current row then says nothing.
     bool isChangingRows() const { return m_changingRows; }
     // While set, writes are refused: a view is being moved to follow the dataset,

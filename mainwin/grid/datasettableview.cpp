@@ -5,9 +5,12 @@
 #include "datasettablemodel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 namespace mainwin {
 
@@ -20,8 +23,10 @@ DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Typing, F2 or a double click edit a cell; a click on the current row only
+    // picks the cell, and would otherwise hold back typing for a double-click time.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
@@ -105,6 +110,38 @@ QModelIndex DatasetTableView::followDatasetTo(const QModelIndex &target)
 QModelIndex DatasetTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     return followDatasetTo(QTableView::moveCursor(cursorAction, modifiers));
+}
+
+bool DatasetTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (m_model && !m_model->isReadOnly()) {
+        if (QWidget *editor = indexWidget(index))
+            watchEditor(editor, index, trigger == QAbstractItemView::AnyKeyPressed);
+    }
+    return true;
+}
+
+void DatasetTableView::watchEditor(QWidget *editor, const QModelIndex &index, bool changedAlready)
+{
+    const QPersistentModelIndex cell(index);
+    auto begin = [this, cell] {
+        if (cell.isValid())
+            m_model->beginEditing(cell.row());
+    };
+    // A key that opened the editor was typed into it already.
+    if (changedAlready)
+        begin();
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        connect(line, &QLineEdit::textEdited, editor, begin);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        connect(combo, &QComboBox::activated, editor, begin);
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, editor, begin);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        connect(memo, &QPlainTextEdit::textChanged, editor, begin);
+    }
 }
 
 QItemSelectionModel::SelectionFlags DatasetTableView::selectionCommand(const QModelIndex &index,

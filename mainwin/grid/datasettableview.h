@@ -36,6 +36,7 @@ protected:
     void followCursorOf(DatasetTableView *owner);
 
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +52,8 @@ protected:
 
 private:
     bool chooseRowAt(const QPoint &position);
+    // The record goes into editing as soon as the text in a cell editor changes.
+    void watchEditor(QWidget *editor, const QModelIndex &index, bool changedAlready);
 
     DatasetTableModel *m_model = nullptr;
     DatasetCursorLink *m_link = nullptr;
