@@ -22,7 +22,7 @@ private Q_SLOTS:
         connect(&button, &QPushButton::clicked, [&after] { ++after; });
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(m_prompter.messages.size(), size_t(1));
+        QCOMPARE(m_prompter.messages.size(), 1);
         QCOMPARE(m_prompter.messages[0].kind, QStringLiteral("error"));
         QCOMPARE(m_prompter.messages[0].text, QStringLiteral("ディスクがいっぱいです"));
         QCOMPARE(after, 0);

@@ -2,40 +2,42 @@
 
 #include "prompter.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <deque>
+#include <functional>
 
 // Answers the program's questions from a script and records every message,
 // so no test waits for a person.
 class ScriptedPrompter : public store::Prompter {
 public:
     struct Message {
-        QString kind;
+        QString kind; // the method's name: "warning", "confirmYesNo", ...
         QString text;
     };
 
-    std::deque<Answer> answers; // taken in order; Yes when empty
-    std::vector<Message> messages;
+    QList<Answer> answers; // taken from the front; Yes when empty
+    QList<Message> messages;
+    std::function<void(const Message &)> onShow; // runs while the message would be up
 
-    void warning(const QString &text) override { messages.push_back({QStringLiteral("warning"), text}); }
+    void warning(const QString &text) override { record(QStringLiteral("warning"), text); }
     bool confirmYesNo(const QString &text) override
     {
-        messages.push_back({QStringLiteral("confirm"), text});
-        return take() == Answer::Yes;
+        record(QStringLiteral("confirmYesNo"), text);
+        return next() == Answer::Yes;
     }
     bool confirmOkCancel(const QString &text) override
     {
-        messages.push_back({QStringLiteral("confirm"), text});
-        return take() == Answer::Yes;
+        record(QStringLiteral("confirmOkCancel"), text);
+        return next() == Answer::Yes;
     }
     Answer confirmYesNoCancel(const QString &text) override
     {
-        messages.push_back({QStringLiteral("confirm"), text});
-        return take();
+        record(QStringLiteral("confirmYesNoCancel"), text);
+        return next();
     }
-    void information(const QString &text) override { messages.push_back({QStringLiteral("information"), text}); }
-    void error(const QString &text) override { messages.push_back({QStringLiteral("error"), text}); }
+    void information(const QString &text) override { record(QStringLiteral("information"), text); }
+    void error(const QString &text) override { record(QStringLiteral("error"), text); }
 
     QStringList texts() const
     {
@@ -47,12 +49,11 @@ public:
     void clear() { messages.clear(); }
 
 private:
-    Answer take()
+    void record(const QString &kind, const QString &text)
     {
-        if (answers.empty())
-            return Answer::Yes;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
+        messages.append({kind, text});
+        if (onShow)
+            onShow(messages.back());
     }
+    Answer next() { return answers.isEmpty() ? Answer::Yes : answers.takeFirst(); }
 };

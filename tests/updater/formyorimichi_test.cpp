@@ -177,7 +177,7 @@ void FormYorimichiTest::opensWaitingWithItsControls()
     QCOMPARE(control<QPushButton>("BitBtnExecUpdate")->text(), u"更新実行"_s);
     QVERIFY(!control<QPushButton>("BitBtnExecUpdate")->isEnabled());
     QCOMPARE(control<QPushButton>("BitBtnClose")->text(), u"閉じる(&C)"_s);
-    QVERIFY(m_prompter.shown.isEmpty());
+    QVERIFY(m_prompter.messages.isEmpty());
 }
 
 void FormYorimichiTest::runButtonFollowsFileName_data()
@@ -257,15 +257,15 @@ void FormYorimichiTest::captionShowsNormalisedDirectory()
     QCOMPARE(form.windowTitle(), kCaption + expected);
     QCOMPARE(form.tableDirectory(), expected);
     QVERIFY2(QFileInfo(expected).isDir(), qPrintable(expected)); // created with its parents
-    QVERIFY(m_prompter.shown.isEmpty());
+    QVERIFY(m_prompter.messages.isEmpty());
 }
 
 void FormYorimichiTest::emptyDirectoryNameIsRefused()
 {
     FormYorimichi &form = open(u" \t "_s);
-    QCOMPARE(m_prompter.shown.size(), 1);
-    QCOMPARE(m_prompter.shown[0].kind, u"warning"_s);
-    QCOMPARE(m_prompter.shown[0].text, u"指定ディレクトリ名が不正です。"_s);
+    QCOMPARE(m_prompter.messages.size(), 1);
+    QCOMPARE(m_prompter.messages[0].kind, u"warning"_s);
+    QCOMPARE(m_prompter.messages[0].text, u"指定ディレクトリ名が不正です。"_s);
     QCOMPARE(form.windowTitle(), kCaption + m_programDirectory + u'/');
     QCOMPARE(form.tableDirectory(), m_programDirectory);
 }
@@ -311,9 +311,9 @@ void FormYorimichiTest::noInConfirmationChangesNothing()
     m_prompter.answers = {Answer::No};
     QTest::mouseClick(control<QPushButton>("BitBtnExecUpdate"), Qt::LeftButton);
 
-    QCOMPARE(m_prompter.shown.size(), 1);
-    QCOMPARE(m_prompter.shown[0].kind, u"confirmYesNo"_s);
-    QCOMPARE(m_prompter.shown[0].text, u"郵便番号テーブルを更新します。\n実行してよろしいですか？"_s);
+    QCOMPARE(m_prompter.messages.size(), 1);
+    QCOMPARE(m_prompter.messages[0].kind, u"confirmYesNo"_s);
+    QCOMPARE(m_prompter.messages[0].text, u"郵便番号テーブルを更新します。\n実行してよろしいですか？"_s);
     QVERIFY(form.isVisible());
     QVERIFY(control<QPushButton>("BitBtnExecUpdate")->isEnabled());
     QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 0);
@@ -332,7 +332,7 @@ void FormYorimichiTest::runRebuildsTableReportsAndCloses()
     auto *bar = control<QProgressBar>("ProgressBar1");
     PaintWatcher barPaints(bar);
     int barValueAtCompletion = -1;
-    m_prompter.onShow = [&](const ScriptedPrompter::Shown &shown) {
+    m_prompter.onShow = [&](const ScriptedPrompter::Message &shown) {
         if (shown.kind == u"information") {
             QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
             barValueAtCompletion = bar->value();
@@ -341,9 +341,9 @@ void FormYorimichiTest::runRebuildsTableReportsAndCloses()
 
     QTest::mouseClick(control<QPushButton>("BitBtnExecUpdate"), Qt::LeftButton);
 
-    QCOMPARE(m_prompter.shown.size(), 2);
-    QCOMPARE(m_prompter.shown[1].kind, u"information"_s);
-    QCOMPARE(m_prompter.shown[1].text, u"完了しました。"_s);
+    QCOMPARE(m_prompter.messages.size(), 2);
+    QCOMPARE(m_prompter.messages[1].kind, u"information"_s);
+    QCOMPARE(m_prompter.messages[1].text, u"完了しました。"_s);
     QVERIFY(!form.isVisible());
     QCOMPARE(bar->maximum(), 2573);
     QCOMPARE(barValueAtCompletion, 2573);
@@ -357,12 +357,12 @@ void FormYorimichiTest::failedRunKeepsWindowAndAllowsAnotherRun()
 {
     FormYorimichi &form = open(m_tableDirectory);
     typeFileName(writeBrokenKenAll());
-    m_prompter.onShow = [](const ScriptedPrompter::Shown &) { QCOMPARE(QGuiApplication::overrideCursor(), nullptr); };
+    m_prompter.onShow = [](const ScriptedPrompter::Message &) { QCOMPARE(QGuiApplication::overrideCursor(), nullptr); };
     QTest::mouseClick(control<QPushButton>("BitBtnExecUpdate"), Qt::LeftButton);
 
-    QCOMPARE(m_prompter.shown.size(), 2);
-    QCOMPARE(m_prompter.shown[1].kind, u"error"_s);
-    const QString message = m_prompter.shown[1].text;
+    QCOMPARE(m_prompter.messages.size(), 2);
+    QCOMPARE(m_prompter.messages[1].kind, u"error"_s);
+    const QString message = m_prompter.messages[1].text;
     QCOMPARE(message, u"3 行目の項目が足りません (3 項目、9 項目必要): 13101,\"100  \",東京."_s);
     QVERIFY(form.isVisible());
     QCOMPARE(control<QProgressBar>("ProgressBar1")->maximum(), 3);
@@ -376,7 +376,7 @@ void FormYorimichiTest::failedRunKeepsWindowAndAllowsAnotherRun()
     QVERIFY(QFile::copy(kSample, good));
     typeFileName(good);
     QTest::mouseClick(control<QPushButton>("BitBtnExecUpdate"), Qt::LeftButton);
-    QCOMPARE(m_prompter.shown.last().text, u"完了しました。"_s);
+    QCOMPARE(m_prompter.messages.last().text, u"完了しました。"_s);
     QVERIFY(!form.isVisible());
     QCOMPARE(testsupport::readZipRows(m_tableDirectory).size(), size_t(2573));
 }
@@ -386,7 +386,7 @@ void FormYorimichiTest::closeButtonClosesTheWindow()
     FormYorimichi &form = open(m_tableDirectory);
     QTest::mouseClick(control<QPushButton>("BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
-    QVERIFY(m_prompter.shown.isEmpty());
+    QVERIFY(m_prompter.messages.isEmpty());
 }
 
 void FormYorimichiTest::progressBarRepaintsAreThrottled()
