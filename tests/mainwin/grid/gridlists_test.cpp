@@ -5,6 +5,7 @@
 #include "gridtesthost.h"
 #include "namelistgrid.h"
 #include "printlistgrid.h"
+#include "savedgridwidths.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -96,23 +97,23 @@ void GridListsTest::printListTakesTheSavedWidthsOfTheAddressList()
 {
     TestProfile profile;
     {
-        // What the window does when it closes.
+        // A run of the window: created, the Sohusaki column widened, closed.
         AddressListGrid list;
-        list.applyWidths(mainwin::GridColumnWidths::load(store::AppSettings()));
+        PrintListGrid print;
+        mainwin::loadGridWidths(store::AppSettings(), list, print);
         list.horizontalHeader()->resizeSection(list.tableModel()->columnOf(u"Sohusaki"), 90);
+        print.horizontalHeader()->resizeSection(print.tableModel()->columnOf(u"Hurigana"), 300);
         store::AppSettings settings;
-        list.currentWidths().save(settings);
+        mainwin::saveGridWidths(settings, list);
     }
-    // And what it does when it is created again.
-    const mainwin::GridColumnWidths saved = mainwin::GridColumnWidths::load(store::AppSettings());
     AddressListGrid list;
     PrintListGrid print;
-    list.applyWidths(saved);
-    print.applyWidths(saved);
+    mainwin::loadGridWidths(store::AppSettings(), list, print);
     QCOMPARE(list.columnWidth(list.tableModel()->columnOf(u"Sohusaki")), 90);
     QCOMPARE(print.columnWidth(print.tableModel()->columnOf(u"Sohusaki")), 90);
     QCOMPARE(print.columnWidth(print.tableModel()->columnOf(u"Hurigana")), 105);
     QCOMPARE(list.fixedBandWidth(), 220);
+    QCOMPARE(list.columnWidth(list.tableModel()->columnOf(u"Simei")), 138);
 }
 
 void GridListsTest::listsOverOneTableFollowEachOther()
