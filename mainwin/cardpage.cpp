@@ -1,7 +1,10 @@
 #include "cardpage.h"
 
 #include "dataset.h"
+#include "entrykeys.h"
 #include "fieldlink.h"
+#include "inputmode.h"
+#include "kanalineedit.h"
 #include "nullabledateedit.h"
 #include "widgetfactory.h"
 
@@ -52,6 +55,54 @@ QWidget *conversionButtons(const char *prefix)
     return box;
 }
 
+QLineEdit *kanaEdit(const char *objectName)
+{
+    auto *edit = new KanaLineEdit;
+    edit->setObjectName(QString::fromLatin1(objectName));
+    return edit;
+}
+
+// How each control of the card takes Enter and which input mode it sets.
+struct EntryAid {
+    const char *name;
+    KeyClass keys;
+    InputMode input;
+};
+
+const EntryAid kEntryAids[] = {
+    {"plKanaDBEdit1", KeyClass::KeyDownNext, InputMode::Hiragana},
+    {"DBEdit2", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEditHurigana", KeyClass::ReturnAware, InputMode::Katakana},
+    {"DBEdit4", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit5", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit21", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBComboBoxSohusaki", KeyClass::KeyDownNext, InputMode::None},
+    {"DBEdit22", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBReturnCheckBox1", KeyClass::ReturnAware, InputMode::None},
+    {"DBReturnCheckBox2", KeyClass::ReturnAware, InputMode::None},
+    {"cxDBMaskEditZip", KeyClass::KeyDownNext, InputMode::Off},
+    {"DBEditJitakuJusho", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit8", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit9", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit10", KeyClass::ReturnAware, InputMode::Off},
+    {"DBEdit11", KeyClass::ReturnAware, InputMode::Off},
+    {"DBEditEmail", KeyClass::ReturnAware, InputMode::None},
+    {"cxDBDateEdit1", KeyClass::KeyDownNext, InputMode::None},
+    {"DBEdit26", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBMemo1", KeyClass::Memo, InputMode::Hiragana},
+    {"cxDBMaskEditKinmusaki", KeyClass::KeyDownNext, InputMode::Off},
+    {"DBEditKaishaJusho1", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit19", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"plKanaDBEdit2", KeyClass::KeyDownNext, InputMode::Hiragana},
+    {"DBEditKaishaHurigana", KeyClass::ReturnAware, InputMode::Katakana},
+    {"DBEdit15", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBReturnEdit2", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit17", KeyClass::ReturnAware, InputMode::Hiragana},
+    {"DBEdit23", KeyClass::ReturnAware, InputMode::Off},
+    {"DBEdit24", KeyClass::ReturnAware, InputMode::Off},
+    {"DBMemo2", KeyClass::Memo, InputMode::Hiragana},
+};
+
 QPushButton *zipFindButton(const char *objectName)
 {
     QPushButton *button = commandButton(objectName, QStringLiteral("郵便番号から住所を検索する"));
@@ -72,6 +123,22 @@ CardPage::CardPage(QWidget *parent) : QWidget(parent)
     m_homeWork->addTab(buildWorkTab(), QStringLiteral("勤務先"));
     layout->addWidget(m_homeWork, 1);
     setTabOrder();
+    applyEntryAids();
+}
+
+void CardPage::applyEntryAids()
+{
+    for (const EntryAid &aid : kEntryAids) {
+        auto *control = findChild<QWidget *>(QString::fromLatin1(aid.name));
+        Q_ASSERT(control);
+        installEntryKeys(control, aid.keys);
+        if (aid.input != InputMode::None)
+            setInputMode(control, aid.input);
+    }
+    findChild<KanaLineEdit *>(QStringLiteral("plKanaDBEdit1"))
+        ->setReadingTarget(findChild<QLineEdit *>(QStringLiteral("DBEditHurigana")));
+    findChild<KanaLineEdit *>(QStringLiteral("plKanaDBEdit2"))
+        ->setReadingTarget(findChild<QLineEdit *>(QStringLiteral("DBEditKaishaHurigana")));
 }
 
 QWidget *CardPage::buildUpperPart()
@@ -86,7 +153,7 @@ QWidget *CardPage::buildUpperPart()
     grid->addLayout(marks, 0, 0, 1, 6);
 
     grid->addWidget(fieldLabel(QStringLiteral("氏名：")), 1, 0);
-    grid->addWidget(namedEdit("plKanaDBEdit1"), 1, 1);
+    grid->addWidget(kanaEdit("plKanaDBEdit1"), 1, 1);
     grid->addWidget(fieldLabel(QStringLiteral("敬称：")), 1, 2);
     grid->addWidget(namedEdit("DBEdit2"), 1, 3);
     grid->addWidget(fieldLabel(QStringLiteral("フリガナ：")), 1, 4);
@@ -176,7 +243,7 @@ QWidget *CardPage::buildWorkTab()
     grid->addWidget(namedEdit("DBEdit19"), 2, 1, 1, 4);
 
     grid->addWidget(fieldLabel(QStringLiteral("勤務先名：")), 3, 0);
-    grid->addWidget(namedEdit("plKanaDBEdit2"), 3, 1, 1, 2);
+    grid->addWidget(kanaEdit("plKanaDBEdit2"), 3, 1, 1, 2);
     grid->addWidget(fieldLabel(QStringLiteral("勤務先フリガナ：")), 3, 3);
     grid->addWidget(namedEdit("DBEditKaishaHurigana"), 3, 4, 1, 2);
 

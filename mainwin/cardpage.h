@@ -27,6 +27,7 @@ private:
     QWidget *buildHomeTab();
     QWidget *buildWorkTab();
     void setTabOrder();
+    void applyEntryAids();
 
     QTabWidget *m_homeWork = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "artwork.h"
 #include "cardpage.h"
 #include "dtmjushoroku.h"
+#include "entrykeys.h"
 #include "helpcontext.h"
 #include "photopage.h"
 #include "printpage.h"
@@ -53,6 +54,7 @@ TFormJushoroku::TFormJushoroku(WindowPrompter &prompter, QWidget *parent)
     resize(designedSize());
     setHelpContext(this, kWindowHelpContext);
     buildFrame();
+    wireCommands();
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TFormJushoroku::showHelp);
     FormCreate();
@@ -115,6 +117,7 @@ QWidget *TFormJushoroku::buildSelectionBar()
         auto *radio = new QRadioButton(caption);
         radio->setObjectName(QString::fromLatin1(name));
         giveOwnFont(radio);
+        installEntryKeys(radio, KeyClass::ReturnAware);
         destinations->addButton(radio);
         row->addWidget(radio);
         m_destinations.push_back(radio);

@@ -15,8 +15,14 @@ namespace store {
 class TDtmJushoroku;
 }
 
+namespace texttools {
+enum class AddressConversion;
+enum class AddressSide;
+}
+
 namespace mainwin {
 
+struct Selection;
 class CardPage;
 class PhotoPage;
 class PrintPage;
@@ -61,6 +67,26 @@ private:
     void CaptionDBNavi2Click();
     void cxPageControlJushoCardClick();
     void DBComboBoxSohusakiChange();
+
+    // Record commands.
+    void wireCommands();
+    void convertAddress(texttools::AddressSide side, texttools::AddressConversion conversion);
+    void lookUpPostalCode(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
+    void BitBtnZipFindClick();
+    void BitBtnZipFindKinmusakiClick();
+    Selection selection() const;
+    void CheckBoxSelectJokenClick();
+    void BitBtnCopyAppeClick();
+    void BitBtnCSVOutClick();
+
+    // A named control of the window; it must exist.
+    template <typename T>
+    T *child(const char *objectName) const
+    {
+        T *found = findChild<T *>(QString::fromLatin1(objectName));
+        Q_ASSERT_X(found, "TFormJushoroku::child", objectName);
+        return found;
+    }
     void showHelp();
     // Asks about an unstored change; false keeps the window open.
     bool settlePendingChanges();

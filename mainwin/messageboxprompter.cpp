@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +94,22 @@ std::optional<QFont> MessageBoxPrompter::chooseFont(const QFont &initial)
 void MessageBoxPrompter::about(const QString &text)
 {
     QMessageBox::about(m_parent, QStringLiteral("バージョン情報"), text);
+}
+
+void MessageBoxPrompter::message(const QString &text)
+{
+    ask(m_parent, QMessageBox::NoIcon, applicationTitle(), text, {{QMessageBox::Ok, QString()}}, QMessageBox::Ok);
+}
+
+QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString &defaultSuffix)
+{
+    QFileDialog dialog(m_parent, QStringLiteral("名前を付けて保存"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void MessageBoxPrompter::openUrl(const QUrl &url)

@@ -22,6 +22,8 @@ public:
     std::optional<QFont> chooseFont(const QFont &initial) override;
     void about(const QString &text) override;
     void openUrl(const QUrl &url) override;
+    void message(const QString &text) override;
+    QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,7 +1,9 @@
 #include "photopage.h"
 
 #include "dataset.h"
+#include "entrykeys.h"
 #include "fieldlink.h"
+#include "inputmode.h"
 #include "helpcontext.h"
 #include "nullabledateedit.h"
 #include "photoview.h"
@@ -59,7 +61,10 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     date->setMaximumWidth(190);
     row->addWidget(date);
     row->addWidget(fieldLabel(QStringLiteral("覚書き：")));
-    row->addWidget(namedEdit("DBReturnEdit10"), 1);
+    QLineEdit *notes = namedEdit("DBReturnEdit10");
+    installEntryKeys(notes, KeyClass::ReturnAware, EntryText::SelectAll);
+    setInputMode(notes, InputMode::Hiragana);
+    row->addWidget(notes, 1);
 
     QPushButton *load = commandButton("BtnLoadImageFile", QStringLiteral("写真を\n読み込む"));
     load->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));

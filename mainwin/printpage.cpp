@@ -1,7 +1,9 @@
 #include "printpage.h"
 
 #include "dataset.h"
+#include "entrykeys.h"
 #include "fieldlink.h"
+#include "inputmode.h"
 #include "helpcontext.h"
 #include "widgetfactory.h"
 
@@ -44,6 +46,7 @@ struct PrintField {
     const char *label;
     const char *name;
     const char *column;
+    bool imeOff = false;
 };
 
 const PrintField kPrintFields[] = {
@@ -52,10 +55,10 @@ const PrintField kPrintFields[] = {
     {"連名：", "DBEditPrintRenmei", "Renmei"},
     {"敬称：", "DBEditPrintRenmeiKeisho", "RenmeiKeisho"},
     {"送付先：", "DBComboBoxPrintSohusaki", "Sohusaki"},
-    {"郵便番号：", "DBEditPrintYubinBango", "YubinBango"},
+    {"郵便番号：", "DBEditPrintYubinBango", "YubinBango", true},
     {"住所１：", "DBEditPrintJusho1", "Jusho1"},
     {"住所２：", "DBEditPrintJusho2", "Jusho2"},
-    {"勤務先〒：", "DBEditPrintKaishaYubin", "KaishaYubin"},
+    {"勤務先〒：", "DBEditPrintKaishaYubin", "KaishaYubin", true},
     {"住所１：", "DBEditPrintKaishaJusho1", "KaishaJusho1"},
     {"住所２：", "DBEditPrintKaishaJusho2", "KaishaJusho2"},
     {"勤務先名：", "DBEditPrintKaishamei", "Kaishamei"},
@@ -83,17 +86,6 @@ QWidget *conversionRow(std::initializer_list<const char *> names, int height)
 }
 
 } // namespace
-
-const std::vector<std::pair<const char *, bool>> &PrintPage::fixedPrintButtons()
-{
-    static const std::vector<std::pair<const char *, bool>> buttons = {
-        {"ButtonYokoJitaku", true},    {"ButtonTateJitaku", true},    {"JvHTButtonYokoAll", true},
-        {"JvHTButtonTateAll", true},   {"Buttonlabeljitaku", true},   {"ButtonYokoKinmu", false},
-        {"ButtonTateKinmu", false},    {"ButtonYokoKinmuAll", false}, {"ButtonTateKinmuAll", false},
-        {"Buttonlabelkinmusaki", false},
-    };
-    return buttons;
-}
 
 PrintPage::PrintPage(QWidget *parent) : QWidget(parent)
 {
@@ -128,6 +120,10 @@ QWidget *PrintPage::buildCurrentRecordPage()
         } else {
             grid->addWidget(namedEdit(field.name), row, 1, 1, 2);
         }
+        QWidget *control = grid->itemAtPosition(row, 1)->widget();
+        installEntryKeys(control, KeyClass::ReturnAware);
+        if (column != QStringLiteral("Sohusaki"))
+            setInputMode(control, field.imeOff ? InputMode::Off : InputMode::Hiragana);
         ++row;
     }
     grid->setColumnStretch(2, 1);

@@ -24,9 +24,6 @@ public:
     // Where the grid of shown records goes.
     QVBoxLayout *listSlot() const { return m_listSlot; }
 
-    // The ten fixed print buttons and the destination each prints to.
-    static const std::vector<std::pair<const char *, bool /*home*/>> &fixedPrintButtons();
-
 private:
     QWidget *buildCurrentRecordPage();
     QWidget *buildShownRecordsPage();

@@ -18,6 +18,11 @@ public:
     virtual void about(const QString &text) = 0;
     // Hands a page to the desktop's browser.
     virtual void openUrl(const QUrl &url) = 0;
+    // A plain box with the program's title, an OK button and no icon.
+    virtual void message(const QString &text) = 0;
+    // The save dialog, starting in a folder; the suffix is added to a name
+    // typed without one. Empty when the user cancels.
+    virtual QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) = 0;
 };
 
 } // namespace mainwin

@@ -123,6 +123,7 @@ void DatasetTableModel::resetRows()
         endResetModel();
     }
     updateIndicator();
+    Q_EMIT currentRecordChanged();
 }
 
 void DatasetTableModel::datasetDestroyed()

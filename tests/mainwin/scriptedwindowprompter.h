@@ -22,4 +22,13 @@ public:
     std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
     void about(const QString &text) override { aboutTexts << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
+    void message(const QString &text) override { messages.messages.append({QStringLiteral("message"), text}); }
+    QString chooseSaveFile(const QString &folder, const QString &suffix) override
+    {
+        saveDialogs << qMakePair(folder, suffix);
+        return saveFileAnswer;
+    }
+
+    QString saveFileAnswer; // empty: the user cancels
+    QList<QPair<QString, QString>> saveDialogs;
 };

@@ -1,0 +1,145 @@
+// The main window's record commands: address conversion, postal-code lookup,
+// selection, copy and CSV export. The work itself lies in texttools and in
+// mainwin/commands; these handlers take the controls' state and report back.
+#include "formjushoroku.h"
+
+#include "addressconversion.h"
+#include "busycursor.h"
+#include "csvexport.h"
+#include "dtmjushoroku.h"
+#include "postalcodelookup.h"
+#include "recordcopy.h"
+#include "selectionfilter.h"
+#include "windowprompter.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace mainwin {
+
+using texttools::AddressConversion;
+using texttools::AddressSide;
+
+void TFormJushoroku::wireCommands()
+{
+    struct ConversionButton {
+        const char *name;
+        AddressSide side;
+        AddressConversion conversion;
+    };
+    // The card's buttons and their twins on the print page run the same commands.
+    const ConversionButton buttons[] = {
+        {"BitBtnJitakuHanToZen", AddressSide::Home, AddressConversion::HanToZen},
+        {"BitBtnJitakuZenToHan", AddressSide::Home, AddressConversion::ZenToHan},
+        {"BitBtnJitakuZenToKan", AddressSide::Home, AddressConversion::ZenToKan},
+        {"BitBtnJitakuKanToHan", AddressSide::Home, AddressConversion::KanToHan},
+        {"BitBtnKinmuHanToZen", AddressSide::Work, AddressConversion::HanToZen},
+        {"BitBtnKinmuZenToHan", AddressSide::Work, AddressConversion::ZenToHan},
+        {"BitBtnKinmuZenToKan", AddressSide::Work, AddressConversion::ZenToKan},
+        {"BitBtnKinmuKanToHan", AddressSide::Work, AddressConversion::KanToHan},
+        {"BitBtn1", AddressSide::Home, AddressConversion::HanToZen},
+        {"BitBtn3", AddressSide::Home, AddressConversion::ZenToHan},
+        {"BitBtn4", AddressSide::Home, AddressConversion::ZenToKan},
+        {"BitBtn5", AddressSide::Home, AddressConversion::KanToHan},
+        {"BitBtn6", AddressSide::Work, AddressConversion::HanToZen},
+        {"BitBtn7", AddressSide::Work, AddressConversion::ZenToHan},
+        {"BitBtn8", AddressSide::Work, AddressConversion::ZenToKan},
+        {"BitBtn9", AddressSide::Work, AddressConversion::KanToHan},
+    };
+    for (const ConversionButton &b : buttons) {
+        connect(child<QPushButton>(b.name), &QPushButton::clicked, this,
+                [this, side = b.side, conversion = b.conversion] { convertAddress(side, conversion); });
+    }
+    connect(child<QPushButton>("BitBtnZipFind"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnZipFindClick);
+    connect(child<QPushButton>("BitBtnZipFindKinmusaki"), &QPushButton::clicked, this,
+            &TFormJushoroku::BitBtnZipFindKinmusakiClick);
+    connect(child<QPushButton>("BitBtnCopyAppe"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCopyAppeClick);
+    connect(child<QPushButton>("BitBtnCSVOut"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCSVOutClick);
+
+    // Every click on a check box, and a radio button that becomes checked, applies the selection.
+    for (QCheckBox *box : {m_dispOnly, m_printOnly})
+        connect(box, &QCheckBox::clicked, this, &TFormJushoroku::CheckBoxSelectJokenClick);
+    for (QRadioButton *radio : m_destinations) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                CheckBoxSelectJokenClick();
+        });
+    }
+}
+
+void TFormJushoroku::convertAddress(AddressSide side, AddressConversion conversion)
+{
+    if (m_dataModule)
+        texttools::convertAddressLines(m_dataModule->DBTableJushoroku(), side, conversion);
+}
+
+void TFormJushoroku::lookUpPostalCode(const char *codeBox, AddressSide side, const char *lineEdit)
+{
+    if (!m_dataModule)
+        return;
+    const QString shown = child<QLineEdit>(codeBox)->displayText();
+    if (texttools::lookUpAddress(*m_dataModule, shown, side, m_prompter) != texttools::LookupOutcome::Written)
+        return;
+    auto *line = child<QLineEdit>(lineEdit);
+    line->setFocus(Qt::OtherFocusReason);
+    line->setCursorPosition(int(line->text().size()));
+}
+
+void TFormJushoroku::BitBtnZipFindClick()
+{
+    lookUpPostalCode("cxDBMaskEditZip", AddressSide::Home, "DBEditJitakuJusho");
+}
+
+void TFormJushoroku::BitBtnZipFindKinmusakiClick()
+{
+    lookUpPostalCode("cxDBMaskEditKinmusaki", AddressSide::Work, "DBEditKaishaJusho1");
+}
+
+Selection TFormJushoroku::selection() const
+{
+    Selection s;
+    s.dispDataOnly = m_dispOnly->isChecked();
+    s.insatuOnly = m_printOnly->isChecked();
+    const Destination destinations[] = {Destination::Jitaku, Destination::Kinmusaki, Destination::Humon};
+    for (size_t i = 0; i < m_destinations.size(); ++i) {
+        if (m_destinations[i]->isChecked())
+            s.destination = destinations[i];
+    }
+    return s;
+}
+
+void TFormJushoroku::CheckBoxSelectJokenClick()
+{
+    const Selection chosen = selection();
+    const QMap<QString, bool> enabled = printButtonsEnabled(chosen.destination);
+    for (auto it = enabled.begin(); it != enabled.end(); ++it)
+        child<QWidget>(it.key().toLatin1().constData())->setEnabled(it.value());
+    if (m_dataModule && applySelection(m_dataModule->DBTableJushoroku(), chosen))
+        refreshCount();
+}
+
+void TFormJushoroku::BitBtnCopyAppeClick()
+{
+    if (m_dataModule)
+        copyCurrentRecord(m_dataModule->DBTableJushoroku());
+}
+
+void TFormJushoroku::BitBtnCSVOutClick()
+{
+    if (!m_dataModule || m_dataModule->DBTableJushoroku().recordCount() == 0)
+        return;
+    const QString chosen = m_prompter.chooseSaveFile(m_dataModule->DocDir(), QStringLiteral("csv"));
+    if (chosen.isEmpty())
+        return;
+    std::optional<CsvExportSummary> summary;
+    {
+        const BusyCursor busy;
+        summary = exportShownRecordsToCsv(m_dataModule->DBTableJushoroku(), chosen);
+    }
+    if (summary)
+        m_prompter.message(csvCompletionMessage(summary->replacedCharacters));
+}
+
+} // namespace mainwin
