@@ -76,6 +76,7 @@ private Q_SLOTS:
     void clickingARowMakesItsRecordCurrent();
     void datasetMovesTheViewAndScrollsToIt();
     void refusedMoveKeepsTheView();
+    void clickStoringANewRecordLandsOnTheClickedRecord();
     void cursorKeysMoveTheRecordAcrossBothBands();
     void checkBoxTogglesWithOneClick();
     void destinationComboOffersTwoItemsAndTakesOtherText();
@@ -191,6 +192,25 @@ void AddressListGridTest::refusedMoveKeepsTheView()
     QCOMPARE(f.t().state(), State::Insert);
     QCOMPARE(f.viewRow(), 1);
     QCOMPARE(f.selectedRows(), QList<int>{1});
+}
+
+void AddressListGridTest::clickStoringANewRecordLandsOnTheClickedRecord()
+{
+    ListFixture f(4);
+    QVERIFY(f.show());
+    QVERIFY(f.t().first());
+    QVERIFY(f.t().insert());
+    f.t().setText(u"Simei", QStringLiteral("最後"));
+    f.t().setText(u"Hurigana", QStringLiteral("ン"));
+    // Row 3 shows 人002; once the new record is stored it sorts last and 人002 moves up.
+    QCOMPARE(f.grid->model()->index(3, 2).data().toString(), QStringLiteral("人002"));
+    f.click(3, "Simei");
+    QCOMPARE(f.t().state(), State::Browse);
+    QCOMPARE(f.t().text(u"Simei"), QStringLiteral("人002"));
+    QCOMPARE(f.t().currentIndex(), 2);
+    QCOMPARE(f.viewRow(), 2);
+    QCOMPARE(f.selectedRows(), QList<int>{2});
+    QCOMPARE(f.grid->model()->index(4, 2).data().toString(), QStringLiteral("最後"));
 }
 
 void AddressListGridTest::cursorKeysMoveTheRecordAcrossBothBands()
