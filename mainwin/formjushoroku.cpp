@@ -2,13 +2,18 @@
 
 #include "appsettings.h"
 #include "apptitle.h"
+#include "addresslistgrid.h"
 #include "artwork.h"
+#include "captionnavigator.h"
 #include "cardpage.h"
 #include "dtmjushoroku.h"
 #include "entrykeys.h"
 #include "helpcontext.h"
+#include "namelistgrid.h"
 #include "photopage.h"
+#include "printlistgrid.h"
 #include "printpage.h"
+#include "savedgridwidths.h"
 #include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"
@@ -82,9 +87,10 @@ QWidget *TFormJushoroku::buildTopBar()
     row->setContentsMargins(0, 0, 0, 0);
 
     // The record navigator takes the bar's free width.
-    auto *navigatorSlot = new QWidget;
-    navigatorSlot->setObjectName(QStringLiteral("CaptionDBNavi2"));
-    row->addWidget(navigatorSlot, 1);
+    m_navigator = new CaptionNavigator(m_prompter);
+    m_navigator->setObjectName(QStringLiteral("CaptionDBNavi2"));
+    connect(m_navigator, &CaptionNavigator::clicked, this, [this](NavigatorButton) { CaptionDBNavi2Click(); });
+    row->addWidget(m_navigator, 1);
 
     auto *close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"));
     close->setObjectName(QStringLiteral("BitBtnClose"));
@@ -127,10 +133,12 @@ QWidget *TFormJushoroku::buildSelectionBar()
 
     QPushButton *copy = commandButton("BitBtnCopyAppe", QStringLiteral("現在の行をコピーして追加"));
     setHelpContext(copy, 7);
-    row->addWidget(copy);
     QPushButton *csv = commandButton("BitBtnCSVOut", QStringLiteral("CSV出力"));
     setHelpContext(csv, 19);
-    row->addWidget(csv);
+    for (QPushButton *button : {copy, csv}) {
+        button->setMinimumWidth(button->sizeHint().width());
+        row->addWidget(button);
+    }
     row->addStretch(1);
 
     QPushButton *font = commandButton("BitBtnFont", QStringLiteral("フォント"));
@@ -149,10 +157,21 @@ QWidget *TFormJushoroku::buildRecordPages()
 
     auto *listPage = new QWidget;
     listPage->setObjectName(QStringLiteral("cxTabSheetJusho"));
-    m_listSlot = new QVBoxLayout(listPage);
+    auto *listLayout = new QVBoxLayout(listPage);
+    m_list = new AddressListGrid;
+    listLayout->addWidget(m_list);
     m_card = new CardPage;
     m_photoPage = new PhotoPage;
+    m_nameList = new NameListGrid;
+    m_photoPage->nameListSlot()->addWidget(m_nameList);
+    m_photoNavigator = new CaptionNavigator(m_prompter, CaptionNavigator::Look::IconOnly);
+    m_photoNavigator->setObjectName(QStringLiteral("CaptionDBNavi1"));
+    m_photoNavigator->setFixedHeight(34);
+    connect(m_photoNavigator, &CaptionNavigator::clicked, this, [this](NavigatorButton) { CaptionDBNavi2Click(); });
+    m_photoPage->navigatorSlot()->addWidget(m_photoNavigator);
     m_printPage = new PrintPage;
+    m_printList = new PrintListGrid;
+    m_printPage->listSlot()->addWidget(m_printList);
     m_pages->addTab(listPage, QStringLiteral("住所一覧"));
     m_pages->addTab(m_card, QStringLiteral("カード形式"));
     m_pages->addTab(m_photoPage, QStringLiteral("画  像"));
@@ -207,6 +226,11 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
         return;
     m_photoCountLabel->setText(dataModule->photoCountCaption());
     connect(dataModule, &store::TDtmJushoroku::photoCountChanged, m_photoCountLabel, &QLabel::setText);
+    m_navigator->setDataset(&dataModule->DBTableJushoroku());
+    m_photoNavigator->setDataset(&dataModule->DBTableGazou());
+    m_list->setDataset(&dataModule->DBTableJushoroku());
+    m_printList->setDataset(&dataModule->DBTableJushoroku());
+    m_nameList->setDataset(&dataModule->DBTableJushoroku());
     m_card->bind(dataModule->DBTableJushoroku());
     m_printPage->bind(dataModule->DBTableJushoroku());
     m_photoPage->bind(dataModule->DBTableGazou());
@@ -253,6 +277,7 @@ void TFormJushoroku::FormCreate()
     const store::AppSettings settings;
     const WindowFontSetting font = WindowFontSetting::load(settings);
     setFont(QFont(font.name, font.pointSize));
+    loadGridWidths(settings, *m_list, *m_printList);
 
     const WindowPositionSetting position = WindowPositionSetting::load(settings);
     m_keepPosition->setChecked(position.isSave);
@@ -320,6 +345,7 @@ bool TFormJushoroku::settlePendingChanges()
 void TFormJushoroku::FormClose()
 {
     store::AppSettings settings;
+    saveGridWidths(settings, *m_list);
     WindowPositionSetting position;
     position.isSave = m_keepPosition->isChecked();
     position.geometry = QRect(pos(), size());

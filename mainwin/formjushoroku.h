@@ -23,7 +23,11 @@ enum class AddressSide;
 namespace mainwin {
 
 struct Selection;
+class AddressListGrid;
+class CaptionNavigator;
 class CardPage;
+class NameListGrid;
+class PrintListGrid;
 class PhotoPage;
 class PrintPage;
 class WindowPrompter;
@@ -95,7 +99,11 @@ private:
     store::TDtmJushoroku *m_dataModule = nullptr;
 
     QTabWidget *m_pages = nullptr;
-    QVBoxLayout *m_listSlot = nullptr;
+    CaptionNavigator *m_navigator = nullptr;
+    CaptionNavigator *m_photoNavigator = nullptr;
+    AddressListGrid *m_list = nullptr;
+    PrintListGrid *m_printList = nullptr;
+    NameListGrid *m_nameList = nullptr;
     CardPage *m_card = nullptr;
     PhotoPage *m_photoPage = nullptr;
     PrintPage *m_printPage = nullptr;
