@@ -223,10 +223,12 @@ bool Dataset::post()
         reloadIds();
         placeAfterReload(rowId, fallback);
     }
-    setState(State::Browse);
-    fire(Event::AfterPost);
+    // Views hear of the new rows before the state, so none sees the one without the other.
+    m_state = State::Browse;
     if (reload)
         Q_EMIT rowsReset();
+    Q_EMIT stateChanged();
+    fire(Event::AfterPost);
     Q_EMIT currentChanged();
     return true;
 }
@@ -312,7 +314,7 @@ bool Dataset::setFilter(const QString &text, bool filtered)
     m_filtered = filtered;
     m_filter = std::move(parsed);
     if (isActive()) {
-        reloadIds();
+        reloadIds(true); // the rows themselves are as they were
         m_current = m_ids.empty() ? -1 : 0;
         Q_EMIT rowsReset();
         moved(true);
@@ -371,6 +373,8 @@ void Dataset::setValue(int column, const QVariant &value)
 
 QVariant Dataset::valueAt(int index, int column) const
 {
+    if (index < 0 || index >= recordCount())
+        return QVariant();
     return rowAt(index).value(column);
 }
 
@@ -394,7 +398,7 @@ bool Dataset::fire(Event event)
     return it == m_handlers.constEnd() || (*it)(*this);
 }
 
-void Dataset::reloadIds()
+void Dataset::reloadIds(bool keepCache)
 {
     QStringList conditions;
     if (m_filtered && !m_filter.isEmpty())
@@ -425,7 +429,8 @@ void Dataset::reloadIds()
     while (query.step())
         m_ids.push_back(query.columnInt(0));
     query.reset();
-    m_cache.clear();
+    if (!keepCache)
+        m_cache.clear();
 }
 
 void Dataset::placeAfterReload(std::optional<qint64> rowId, int fallbackIndex)

@@ -112,7 +112,7 @@ public:
     void setBlob(QStringView column, const QByteArray &value) { setValue(column, value); }
     void clear(QStringView column) { setValue(column, QVariant()); }
 
-    // A stored row by position, for views.
+    // A stored row by position, for views; null outside the rows.
     QVariant valueAt(int index, int column) const;
 
     // The text form of a value of the given column: dates as yyyy/MM/dd,
@@ -135,7 +135,7 @@ private:
     void requireActive() const;
     bool fire(Event event);
     bool beginNewRow(bool atEnd);
-    void reloadIds();
+    void reloadIds(bool keepCache = false);
     const Row &rowAt(int index) const;
     Row readRow(qint64 rowId) const;
     QVariant fromStorage(const Column &column, const QVariant &stored) const;
