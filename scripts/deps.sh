@@ -10,7 +10,9 @@ packages=(
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(sqlite3)
+  # sqlite3 for the benchmarks' comparisons; a real input method (fcitx5 + Mozc
+  # on a private X server) for the end-to-end test of reading capture.
+  packages+=(sqlite3 fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
 fi
 
 missing=()

@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void birthdayCanBeEmptied();
     void bothMemosEditTheOneRemark();
     void subTabFollowsTheDestination();
+    void navigatorsRefreshTheCountAndTheSubTab();
+    void enterMovesThroughTheCard();
 };
 
 void CardPageTest::typingStartsARecordAndFollowsTheCursor()
@@ -186,6 +190,76 @@ void CardPageTest::subTabFollowsTheDestination()
     QVERIFY(w.addresses().post());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(w.homeWork()->currentIndex(), 1);
+}
+
+void CardPageTest::navigatorsRefreshTheCountAndTheSubTab()
+{
+    using Answer = store::Prompter::Answer;
+    Window w;
+    w.addPerson(QStringLiteral("阿部"), QStringLiteral("アベ"), QStringLiteral("勤務先"));
+    w.addPerson(QStringLiteral("上野"), QStringLiteral("ウエノ"), QStringLiteral("自宅"));
+    auto click = [&](const char *name) {
+        QTest::mouseClick(w.find<QToolButton>(name), Qt::LeftButton);
+    };
+    QLabel *count = w.find<QLabel>("LabelKensu");
+
+    click("CaptionDBNavi2_First"); // from 上野, the last
+    QCOMPARE(count->text(), QStringLiteral("件数：2"));
+    QCOMPARE(w.homeWork()->currentIndex(), 1);
+
+    // A new record is for home, and its sub-tab comes up.
+    click("CaptionDBNavi2_Insert");
+    QCOMPARE(w.addresses().state(), Dataset::State::Insert);
+    QCOMPARE(w.homeWork()->currentIndex(), 0);
+    // Posting it without a name is refused: nothing is refreshed.
+    w.homeWork()->setCurrentIndex(1);
+    click("CaptionDBNavi2_Post");
+    QCOMPARE(w.prompter.messages.texts().last(), QStringLiteral("「氏名」が入力されていません。"));
+    QCOMPARE(w.homeWork()->currentIndex(), 1);
+    commit(w.find("plKanaDBEdit1"), QStringLiteral("伊藤"));
+    click("CaptionDBNavi2_Post");
+    QCOMPARE(count->text(), QStringLiteral("件数：3"));
+    QCOMPARE(w.homeWork()->currentIndex(), 0);
+
+    // The photo navigator brings the sub-tab in line with the current address.
+    w.homeWork()->setCurrentIndex(1);
+    QVERIFY(w.addresses().last());
+    click("CaptionDBNavi1_Insert");
+    QCOMPARE(w.addresses().text(u"Sohusaki"), QStringLiteral("自宅"));
+    QCOMPARE(w.homeWork()->currentIndex(), 0);
+
+    // Cancel on the delete question keeps the record; OK deletes it.
+    w.prompter.messages.answers = {Answer::Cancel};
+    click("CaptionDBNavi2_Delete");
+    QCOMPARE(count->text(), QStringLiteral("件数：3"));
+    w.prompter.messages.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    for (int i = 0; i < 3; ++i)
+        click("CaptionDBNavi2_Delete");
+    QCOMPARE(count->text(), QStringLiteral("件数：0"));
+    QCOMPARE(w.prompter.messages.texts().last(), QStringLiteral("レコードを削除しますか？"));
+}
+
+void CardPageTest::enterMovesThroughTheCard()
+{
+    Window w;
+    w.addPerson(QStringLiteral("阿部"), QStringLiteral("アベ"), QStringLiteral("自宅"));
+    QLineEdit *name = w.find("plKanaDBEdit1");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.find("DBEdit2"));
+    // The caret goes to the end of what the field holds.
+    QLineEdit *reading = w.find("DBEditHurigana");
+    QTest::keyClick(w.find("DBEdit2"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), reading);
+    QTRY_VERIFY(!reading->hasSelectedText());
+    QCOMPARE(reading->cursorPosition(), 2);
+    QTest::keyClick(reading, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.find("DBEdit2"));
+    QTest::keyClick(w.find("DBEdit2"), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), name);
+    // Shift+Enter in the name field still moves forward.
+    QTest::keyClick(name, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.find("DBEdit2"));
 }
 
 QTEST_MAIN(CardPageTest)
