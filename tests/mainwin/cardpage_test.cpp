@@ -1,7 +1,7 @@
 #include "dtmjushoroku.h"
 #include "formjushoroku.h"
 #include "nullabledateedit.h"
-#include "scriptedwindowprompter.h"
+#include "windowsession.h"
 #include "testenvironment.h"
 
 #include <QComboBox>
@@ -29,45 +29,21 @@ void commit(QWidget *target, const QString &text)
     QCoreApplication::sendEvent(target, &event);
 }
 
-struct Window {
-    TestProfile profile;
-    ScriptedWindowPrompter prompter;
-    std::unique_ptr<TFormJushoroku> form;
-    std::unique_ptr<TDtmJushoroku> dataModule;
-
+// The window on a private profile, showing the card page.
+struct Window : TestProfile, WindowSession {
     Window()
     {
-        form = std::make_unique<TFormJushoroku>(prompter);
-        dataModule = std::make_unique<TDtmJushoroku>(prompter.messages, QString());
-        form->setDataModule(dataModule.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        show();
         pages()->setCurrentIndex(1);
     }
-    ~Window()
+    QLineEdit *find(const char *name) const { return WindowSession::find<QLineEdit>(name); }
+    template <typename T>
+    T *find(const char *name) const
     {
-        dataModule.reset();
-        form.reset();
-    }
-    Dataset &addresses() { return dataModule->DBTableJushoroku(); }
-    template <typename T = QLineEdit>
-    T *find(const char *name)
-    {
-        auto *w = form->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return WindowSession::find<T>(name);
     }
     QTabWidget *pages() { return find<QTabWidget>("cxPageControlJushoCard"); }
     QTabWidget *homeWork() { return find<QTabWidget>("cxPageControlJitakuKinmusaki"); }
-    void addPerson(const QString &name, const QString &reading, const QString &destination)
-    {
-        QVERIFY(addresses().append());
-        addresses().setText(u"Simei", name);
-        addresses().setText(u"Hurigana", reading);
-        addresses().setText(u"Sohusaki", destination);
-        QVERIFY(addresses().post());
-    }
 };
 
 } // namespace

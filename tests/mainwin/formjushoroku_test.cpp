@@ -1,7 +1,7 @@
 #include "appsettings.h"
 #include "dtmjushoroku.h"
 #include "formjushoroku.h"
-#include "scriptedwindowprompter.h"
+#include "windowsession.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
@@ -31,44 +31,13 @@ void writeSettings(std::initializer_list<std::pair<const char *, const char *>> 
         settings.setValue(QString::fromLatin1(key), QString::fromUtf8(value));
 }
 
-// One start of Harunire: window first, data module second, as the program does.
-struct Session {
-    ScriptedWindowPrompter prompter;
-    std::unique_ptr<TFormJushoroku> form;
-    std::unique_ptr<TDtmJushoroku> dataModule;
+// The window's own close button.
+void clickClose(WindowSession &s)
+{
+    s.click("BitBtnClose");
+}
 
-    explicit Session(const QString &argument = QString())
-    {
-        form = std::make_unique<TFormJushoroku>(prompter);
-        dataModule = std::make_unique<TDtmJushoroku>(prompter.messages, argument);
-        form->setDataModule(dataModule.get());
-    }
-    ~Session()
-    {
-        // The data module goes before the window.
-        dataModule.reset();
-        form.reset();
-    }
-
-    template <typename T>
-    T *find(const char *name) const
-    {
-        return form->findChild<T *>(QString::fromLatin1(name));
-    }
-    void show()
-    {
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void clickClose() { QTest::mouseClick(find<QPushButton>("BitBtnClose"), Qt::LeftButton); }
-    void addPerson(const QString &name)
-    {
-        store::Dataset &t = dataModule->DBTableJushoroku();
-        QVERIFY(t.append());
-        t.setText(u"Simei", name);
-        QVERIFY(t.post());
-    }
-};
+using Session = WindowSession;
 
 } // namespace
 
@@ -128,7 +97,7 @@ void FormJushorokuTest::firstStartShowsTheFrameWithDefaults()
     QCOMPARE(s.find<QPushButton>("BitBtnFont")->text(), QStringLiteral("フォント"));
     QCOMPARE(s.find<QToolButton>("SpeedButtonVersion")->width(), 70);
 
-    s.clickClose();
+    clickClose(s);
     QVERIFY(!s.form->isVisible());
     QCOMPARE(rawSettings().value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("0"));
     QVERIFY(!rawSettings().contains(QStringLiteral("Position/Top")));
@@ -165,7 +134,7 @@ void FormJushorokuTest::positionIsKeptWhenTheBoxIsTicked()
         QTest::mouseClick(s.find<QCheckBox>("CheckBoxPositionSize"), Qt::LeftButton);
         s.form->move(40, 30);
         s.form->resize(900, 700);
-        s.clickClose();
+        clickClose(s);
         QSettings raw = rawSettings();
         QCOMPARE(raw.value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("1"));
         QCOMPARE(raw.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("40"));
@@ -190,7 +159,7 @@ void FormJushorokuTest::clearedBoxKeepsTheOlderPositionAndCentresNextTime()
         QCOMPARE(s.form->pos(), QPoint(77, 123));
         QTest::mouseClick(s.find<QCheckBox>("CheckBoxPositionSize"), Qt::LeftButton);
         s.form->move(300, 200);
-        s.clickClose();
+        clickClose(s);
     }
     QSettings raw = rawSettings();
     QCOMPARE(raw.value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("0"));
@@ -286,21 +255,21 @@ void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
 
     // Cancel keeps the window and the change.
     s.prompter.messages.answers = {Answer::Cancel};
-    s.clickClose();
+    clickClose(s);
     QVERIFY(s.form->isVisible());
     QCOMPARE(addresses.state(), store::Dataset::State::Insert);
 
     // Yes with no name: the name check refuses, the window stays.
     s.prompter.messages.clear();
     s.prompter.messages.answers = {Answer::Yes};
-    s.clickClose();
+    clickClose(s);
     QVERIFY(s.form->isVisible());
     QCOMPARE(s.prompter.messages.texts(), QStringList({question, QStringLiteral("「氏名」が入力されていません。")}));
 
     // Yes with a name stores the record and closes.
     addresses.setText(u"Simei", QStringLiteral("山田"));
     s.prompter.messages.answers = {Answer::Yes};
-    s.clickClose();
+    clickClose(s);
     QVERIFY(!s.form->isVisible());
     QCOMPARE(addresses.recordCount(), 1);
 
@@ -309,14 +278,14 @@ void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
     QVERIFY(addresses.edit());
     addresses.setText(u"Simei", QStringLiteral("変更"));
     s.prompter.messages.answers = {Answer::No};
-    s.clickClose();
+    clickClose(s);
     QVERIFY(!s.form->isVisible());
     QCOMPARE(addresses.text(u"Simei"), QStringLiteral("山田"));
 
     // Nothing pending: no question.
     s.prompter.messages.clear();
     s.show();
-    s.clickClose();
+    clickClose(s);
     QVERIFY(s.prompter.messages.messages.empty());
 }
 
