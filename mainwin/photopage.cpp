@@ -80,6 +80,10 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     right->addWidget(view, 1);
     outer->addLayout(right, 1);
 
+    // Loading and turning photos are not built yet; the buttons say so by staying grey.
+    for (QPushButton *b : {rotateRight, rotateLeft, load})
+        b->setEnabled(false);
+
     QWidget::setTabOrder(rotateRight, rotateLeft);
     QWidget::setTabOrder(rotateLeft, date);
     QWidget::setTabOrder(date, findChild<QWidget *>(QStringLiteral("DBReturnEdit10")));
