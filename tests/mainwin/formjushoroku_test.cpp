@@ -56,6 +56,7 @@ private Q_SLOTS:
     void fontCommandSavesNameAndSizeEvenWhenCancelled();
     void closingWithAnUnstoredChangeAsks();
     void versionAndHelp();
+    void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
 
 void FormJushorokuTest::firstStartShowsTheFrameWithDefaults()
@@ -311,6 +312,26 @@ void FormJushorokuTest::versionAndHelp()
     QCOMPARE(s.prompter.openedUrls[2].fragment(), QStringLiteral("ctx-27"));
     QVERIFY(s.prompter.openedUrls[0].isLocalFile());
     QVERIFY(QFileInfo::exists(s.prompter.openedUrls[0].toLocalFile()));
+}
+
+void FormJushorokuTest::aBookThatCannotBeOpenedStillGivesAWorkingWindow()
+{
+    TestProfile profile;
+    ScriptedPrompter first;
+    TDtmJushoroku running(first, QString()); // holds the book
+    Session s;
+    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。")}));
+    s.show();
+    QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
+    auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setCurrentIndex(i);
+    for (const char *name : {"CheckBoxInsatuTrue", "RadioButtonJitaku", "BitBtnCopyAppe", "BitBtnCSVOut"})
+        s.click(name);
+    QVERIFY(!s.find<QToolButton>("CaptionDBNavi2_Insert")->isEnabled());
+    QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
+    clickClose(s);
+    QVERIFY(!s.form->isVisible());
 }
 
 QTEST_MAIN(FormJushorokuTest)
