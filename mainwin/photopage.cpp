@@ -9,6 +9,7 @@
 #include "photoview.h"
 #include "widgetfactory.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,14 +35,17 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     m_navigatorSlot = new QVBoxLayout;
     right->addLayout(m_navigatorSlot);
 
+    // The band holds the count, the turn buttons, date and notes on two lines, and the load button.
     auto *band = new QWidget;
     band->setFixedHeight(66);
-    auto *row = new QHBoxLayout(band);
+    auto *grid = new QGridLayout(band);
+    grid->setContentsMargins(4, 0, 0, 0);
+    grid->setVerticalSpacing(2);
     m_count = new QLabel(QStringLiteral("枚数："));
     m_count->setObjectName(QStringLiteral("LabelMaisu"));
     giveOwnFont(m_count);
-    m_count->setMinimumWidth(70);
-    row->addWidget(m_count);
+    m_count->setMinimumWidth(60);
+    grid->addWidget(m_count, 0, 0, 2, 1);
 
     QPushButton *rotateRight = commandButton("cxButtonRotate90", QString());
     rotateRight->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -49,28 +53,30 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     QPushButton *rotateLeft = commandButton("cxButtonRotate270", QString());
     rotateLeft->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     rotateLeft->setToolTip(QStringLiteral("画像を90度、\n左回転する"));
+    int column = 1;
     for (QPushButton *b : {rotateRight, rotateLeft}) {
-        b->setFixedSize(40, 40);
+        b->setFixedSize(36, 36);
         setHelpContext(b, 25);
-        row->addWidget(b);
+        grid->addWidget(b, 0, column++, 2, 1);
     }
 
-    row->addWidget(fieldLabel(QStringLiteral("撮影日：")));
+    grid->addWidget(fieldLabel(QStringLiteral("撮影日：")), 0, 3);
     NullableDateEdit *date = namedDateEdit("cxDBDateEdit2");
     date->setDisplayFormat(QStringLiteral("yyyy/MM/dd (dddd)"));
-    date->setMaximumWidth(190);
-    row->addWidget(date);
-    row->addWidget(fieldLabel(QStringLiteral("覚書き：")));
+    date->setMinimumWidth(175);
+    grid->addWidget(date, 0, 4, Qt::AlignLeft);
+    grid->addWidget(fieldLabel(QStringLiteral("覚書き：")), 1, 3);
     QLineEdit *notes = namedEdit("DBReturnEdit10");
     installEntryKeys(notes, KeyClass::ReturnAware, EntryText::SelectAll);
     setInputMode(notes, InputMode::Hiragana);
-    row->addWidget(notes, 1);
+    grid->addWidget(notes, 1, 4);
+    grid->setColumnStretch(4, 1);
 
     QPushButton *load = commandButton("BtnLoadImageFile", QStringLiteral("写真を\n読み込む"));
     load->setToolTip(QStringLiteral("写真をエクスプローラーから\n読み込む"));
-    load->setFixedSize(80, 44);
+    load->setFixedSize(72, 44);
     setHelpContext(load, 23);
-    row->addWidget(load);
+    grid->addWidget(load, 0, 5, 2, 1);
     right->addWidget(band);
 
     auto *view = new PhotoView;

@@ -106,6 +106,7 @@ QWidget *PrintPage::buildCurrentRecordPage()
     auto *outer = new QHBoxLayout(page);
     auto *grid = new QGridLayout;
     int row = 0;
+    int besideButtons = -1; // the address line that shares its row with the conversion buttons
     for (const PrintField &field : kPrintFields) {
         grid->addWidget(fieldLabel(QString::fromUtf8(field.label)), row, 0);
         const QString column = QString::fromLatin1(field.column);
@@ -113,12 +114,14 @@ QWidget *PrintPage::buildCurrentRecordPage()
             grid->addWidget(namedCombo(field.name, {QStringLiteral("自宅"), QStringLiteral("勤務先")}, false), row, 1);
         } else if (column == QStringLiteral("YubinBango") || column == QStringLiteral("KaishaYubin")) {
             grid->addWidget(postalCodeEdit(field.name), row, 1);
+            // The four buttons stand beside the postal code and the first address line.
             const bool home = column == QStringLiteral("YubinBango");
             grid->addWidget(home ? conversionRow({"BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5"}, 45)
                                  : conversionRow({"BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"}, 31),
-                            row, 2);
+                            row, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+            besideButtons = row + 1;
         } else {
-            grid->addWidget(namedEdit(field.name), row, 1, 1, 2);
+            grid->addWidget(namedEdit(field.name), row, 1, 1, row == besideButtons ? 1 : 2);
         }
         QWidget *control = grid->itemAtPosition(row, 1)->widget();
         installEntryKeys(control, KeyClass::ReturnAware);
@@ -126,7 +129,7 @@ QWidget *PrintPage::buildCurrentRecordPage()
             setInputMode(control, field.imeOff ? InputMode::Off : InputMode::Hiragana);
         ++row;
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
     outer->addLayout(grid, 1);
     outer->addWidget(buttonColumn({{"ButtonYokoJitaku", "ハガキ、横、自宅\nhagaki_yoko_jitaku.fr3"},
