@@ -6,7 +6,7 @@
 namespace store {
 
 AppSettings::AppSettings()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kobaltia"), applicationKey())
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kobaltia"), applicationKey())
 {
 }
 

@@ -5,7 +5,8 @@
 
 namespace store {
 
-// Harunire's settings, opened for one handler and closed with the object.
+// Harunire's settings, opened for one handler and closed with the object: an
+// INI file, ~/.config/Kobaltia/Harunire/<program>.conf (under XDG_CONFIG_HOME when set).
 // Every value is a string; integers in decimal, booleans "1" and "0". A value
 // that is missing, or an integer that is not a decimal number, reads as its default.
 class AppSettings {

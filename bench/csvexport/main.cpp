@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir profile;
     qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
     const QString dataDir = profile.path() + QStringLiteral("/Documents/Ostrel/Harunire/Table");
     QDir().mkpath(dataDir);
     bench::fillAddressBook(dataDir, records);

@@ -20,7 +20,7 @@ namespace {
 
 QSettings rawSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
                      AppSettings::applicationKey());
 }
 

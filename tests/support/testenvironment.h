@@ -14,7 +14,7 @@ public:
         m_oldProfile = qgetenv("USERPROFILE");
         m_hadProfile = qEnvironmentVariableIsSet("USERPROFILE");
         qputenv("USERPROFILE", profile().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
     }
     ~TestProfile()
     {

@@ -17,7 +17,7 @@ namespace {
 
 QSettings rawSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
                      store::AppSettings::applicationKey());
 }
 
