@@ -39,13 +39,7 @@ constexpr bool inRange(char16_t c, char16_t first, char16_t last)
     return c >= first && c <= last;
 }
 
-// Full-width kana a half-width kana stands for: alone, and followed by the
-// voiced or the semi-voiced mark. 0 where the table has no such kana (ｳﾞ).
-struct HalfWidthForms {
-    char16_t plain = 0;
-    char16_t voiced = 0;
-    char16_t semiVoiced = 0;
-};
+using HalfWidthForms = HalfWidthKanaForms;
 
 constexpr auto HalfWidthLookup = [] {
     std::array<HalfWidthForms, HalfWidthKanaLast - HalfWidthKanaFirst + 1> lookup{};
@@ -110,6 +104,13 @@ QString ZenEisuToHan(const QString &text)
     return mapEachUnit(text, [](char16_t c) -> char16_t {
         return inRange(c, FullWidthEisuFirst, FullWidthEisuLast) ? c - HalfToFullOffset : c;
     });
+}
+
+HalfWidthKanaForms halfWidthKanaForms(char16_t halfWidth)
+{
+    if (!inRange(halfWidth, HalfWidthKanaFirst, HalfWidthKanaLast))
+        return {};
+    return HalfWidthLookup[halfWidth - HalfWidthKanaFirst];
 }
 
 QString HanKanaToZen(const QString &text)

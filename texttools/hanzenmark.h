@@ -49,6 +49,16 @@ inline constexpr std::array<char16_t, 10> KansujiTable{
     u'〇', u'一', u'二', u'三', u'四', u'五', u'六', u'七', u'八', u'九',
 };
 
+// The full-width kana a half-width kana (U+FF66 to U+FF9D) stands for: alone,
+// and completed by the voiced or the semi-voiced mark; 0 where KanaTable has
+// none (ｳﾞ among them). All zero outside that range.
+struct HalfWidthKanaForms {
+    char16_t plain = 0;
+    char16_t voiced = 0;
+    char16_t semiVoiced = 0;
+};
+HalfWidthKanaForms halfWidthKanaForms(char16_t halfWidth);
+
 // Half-width U+0030..U+007A (digits, Latin letters and the symbols between
 // them) to full-width U+FF10..U+FF5A. Space, ! to /, { | } ~ stay half-width.
 QString HanEisuToZen(const QString &text);

@@ -27,27 +27,14 @@ constexpr bool inRange(char16_t c, char16_t first, char16_t last)
     return c >= first && c <= last;
 }
 
-struct HalfWidthForms {
-    char16_t plain = 0;
-    char16_t voiced = 0;
-    char16_t semiVoiced = 0;
-};
-
-constexpr auto HalfWidthLookup = [] {
-    std::array<HalfWidthForms, HalfWidthKanaLast - HalfWidthKanaFirst + 1> lookup{};
-    for (const texttools::KanaPair &row : texttools::KanaTable) {
-        HalfWidthForms &forms = lookup[row.halfWidth[0] - HalfWidthKanaFirst];
-        if (row.halfWidth.size() == 1)
-            forms.plain = row.fullWidth;
-        else if (row.halfWidth[1] == HalfWidthVoicedMark)
-            forms.voiced = row.fullWidth;
-        else
-            forms.semiVoiced = row.fullWidth;
-    }
-    // The shared table leaves out ヴ, which has no half-width letter of its own.
-    lookup[HalfWidthU - HalfWidthKanaFirst].voiced = FullWidthVu;
-    return lookup;
-}();
+// The shared table leaves out ヴ, which has no half-width letter of its own.
+texttools::HalfWidthKanaForms halfWidthForms(char16_t c)
+{
+    texttools::HalfWidthKanaForms forms = texttools::halfWidthKanaForms(c);
+    if (c == HalfWidthU)
+        forms.voiced = FullWidthVu;
+    return forms;
+}
 
 // Half-width punctuation and sound marks standing alone, U+FF61 to U+FF65.
 constexpr std::array<char16_t, 5> HalfWidthPunctuation{u'。', u'「', u'」', u'、', u'・'};
@@ -84,7 +71,7 @@ std::pair<char16_t, qsizetype> fullWidthFromHalfWidthKana(const QString &text, q
 {
     const char16_t c = text[i].unicode();
     if (inRange(c, HalfWidthKanaFirst, HalfWidthKanaLast)) {
-        const HalfWidthForms &forms = HalfWidthLookup[c - HalfWidthKanaFirst];
+        const texttools::HalfWidthKanaForms forms = halfWidthForms(c);
         const char16_t mark = i + 1 < text.size() ? text[i + 1].unicode() : 0;
         if (mark == HalfWidthVoicedMark && forms.voiced)
             return {forms.voiced, 2};
