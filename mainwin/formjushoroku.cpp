@@ -233,7 +233,7 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_nameList->setDataset(&dataModule->DBTableJushoroku());
     m_card->bind(dataModule->DBTableJushoroku());
     m_printPage->bind(dataModule->DBTableJushoroku());
-    m_photoPage->bind(dataModule->DBTableGazou());
+    m_photoPage->bind(dataModule->DBTableGazou(), m_prompter, dataModule->DocDir());
 }
 
 void TFormJushoroku::selectSubTabFor(const QString &destination)

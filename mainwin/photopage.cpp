@@ -96,11 +96,11 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     QWidget::setTabOrder(findChild<QWidget *>(QStringLiteral("DBReturnEdit10")), load);
 }
 
-void PhotoPage::bind(store::Dataset &photos)
+void PhotoPage::bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder)
 {
     FieldLink::bind(findChild<NullableDateEdit *>(QStringLiteral("cxDBDateEdit2")), photos, QStringLiteral("Satueibi"));
     FieldLink::bind(findChild<QLineEdit *>(QStringLiteral("DBReturnEdit10")), photos, QStringLiteral("Oboegaki"));
-    findChild<PhotoView *>(QStringLiteral("cxDBImageGazou"))->bind(photos, QStringLiteral("Gazou"));
+    findChild<PhotoView *>(QStringLiteral("cxDBImageGazou"))->bind(photos, prompter, saveFolder);
 }
 
 } // namespace mainwin

@@ -11,6 +11,8 @@ class Dataset;
 
 namespace mainwin {
 
+class WindowPrompter;
+
 // The photo page: the shown names at the left, the current record's photos at the right.
 class PhotoPage : public QWidget {
     Q_OBJECT
@@ -18,7 +20,8 @@ class PhotoPage : public QWidget {
 public:
     explicit PhotoPage(QWidget *parent = nullptr);
 
-    void bind(store::Dataset &photos);
+    // The prompter asks where the photo menu saves a picture, starting in saveFolder.
+    void bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder);
     QLabel *countLabel() const { return m_count; }
     // Where the name list and the photo navigator go.
     QVBoxLayout *nameListSlot() const { return m_nameListSlot; }

@@ -1,8 +1,14 @@
 #include "photoview.h"
 
 #include "dataset.h"
+#include "photoediting.h"
+#include "windowprompter.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QSaveFile>
 
 namespace mainwin {
 
@@ -12,27 +18,96 @@ PhotoView::PhotoView(QWidget *parent) : QLabel(parent)
     setMinimumSize(1, 1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setStyleSheet(QStringLiteral("background: #303030;"));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_cut = addMenuAction("PhotoCut", QStringLiteral("切り取り(&T)"), &PhotoView::cut);
+    m_copy = addMenuAction("PhotoCopy", QStringLiteral("コピー(&C)"), &PhotoView::copy);
+    m_paste = addMenuAction("PhotoPaste", QStringLiteral("貼り付け(&P)"), &PhotoView::paste);
+    m_delete = addMenuAction("PhotoDelete", QStringLiteral("削除(&D)"), &PhotoView::remove);
+    m_save = addMenuAction("PhotoSaveAs", QStringLiteral("名前を付けて保存(&A)..."), &PhotoView::saveAs);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &PhotoView::updateActions);
+    updateActions();
 }
 
-void PhotoView::bind(store::Dataset &photos, const QString &column)
+QAction *PhotoView::addMenuAction(const char *objectName, const QString &text, void (PhotoView::*slot)())
 {
-    const int index = photos.layout().columnIndex(column);
-    auto show = [this, &photos, index] {
-        setImageData(photos.isActive() ? photos.value(index).toByteArray() : QByteArray());
-    };
-    connect(&photos, &store::Dataset::currentChanged, this, show);
-    connect(&photos, &store::Dataset::rowsReset, this, show);
-    connect(&photos, &store::Dataset::fieldChanged, this, [show, index](int changed) {
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    return action;
+}
+
+void PhotoView::bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder)
+{
+    m_photos = &photos;
+    m_prompter = &prompter;
+    m_saveFolder = saveFolder;
+    const int index = photos.layout().columnIndex(u"Gazou");
+    auto follow = [this, &photos, index] { showPicture(photos.isActive() ? photos.value(index).toByteArray() : QByteArray()); };
+    connect(&photos, &store::Dataset::currentChanged, this, follow);
+    connect(&photos, &store::Dataset::rowsReset, this, follow);
+    connect(&photos, &store::Dataset::stateChanged, this, follow);
+    connect(&photos, &store::Dataset::fieldChanged, this, [follow, index](int changed) {
         if (changed == index)
-            show();
+            follow();
     });
-    show();
+    follow();
 }
 
-void PhotoView::setImageData(const QByteArray &bytes)
+void PhotoView::showPicture(const QByteArray &bytes)
 {
+    m_bytes = bytes;
     m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
     rescale();
+    updateActions();
+}
+
+void PhotoView::updateActions()
+{
+    const bool hasPicture = !m_image.isNull();
+    const bool canEdit = m_photos && m_photos->isActive();
+    m_cut->setEnabled(hasPicture && canEdit);
+    m_copy->setEnabled(hasPicture);
+    m_delete->setEnabled(hasPicture && canEdit);
+    m_save->setEnabled(hasPicture && m_prompter);
+    m_paste->setEnabled(canEdit && !QGuiApplication::clipboard()->image().isNull());
+}
+
+void PhotoView::cut()
+{
+    copy();
+    remove();
+}
+
+void PhotoView::copy()
+{
+    if (!m_image.isNull())
+        QGuiApplication::clipboard()->setImage(m_image);
+}
+
+void PhotoView::paste()
+{
+    const QImage pasted = QGuiApplication::clipboard()->image();
+    if (m_photos && !pasted.isNull())
+        storePhoto(*m_photos, pasted);
+}
+
+void PhotoView::remove()
+{
+    if (m_photos && !m_image.isNull())
+        clearPhoto(*m_photos);
+}
+
+void PhotoView::saveAs()
+{
+    if (m_bytes.isEmpty() || !m_prompter)
+        return;
+    const QString path = m_prompter->chooseSaveFile(m_saveFolder, QStringLiteral("jpg"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() || !file.flush() || !file.commit())
+        m_prompter->warning(QStringLiteral("画像を保存できませんでした。\n%1\n%2").arg(path, file.errorString()));
 }
 
 void PhotoView::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
+
+class QAction;
 
 namespace store {
 class Dataset;
@@ -9,25 +12,46 @@ class Dataset;
 
 namespace mainwin {
 
-// Shows the current photo (JPEG bytes) scaled to fit, keeping its shape.
+class WindowPrompter;
+
+// Shows the current photo (JPEG bytes) scaled to fit, keeping its shape. Its
+// right-click menu cuts, copies, pastes, deletes and saves the picture.
 class PhotoView : public QLabel {
     Q_OBJECT
 
 public:
     explicit PhotoView(QWidget *parent = nullptr);
 
-    // Follows the photo column of the dataset's current row.
-    void bind(store::Dataset &photos, const QString &column);
-    void setImageData(const QByteArray &bytes);
+    // Follows the photo column of the dataset's current row; the prompter asks
+    // where to save, starting in saveFolder.
+    void bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder);
     const QImage &image() const { return m_image; }
+
+    void cut();
+    void copy();
+    void paste();
+    void remove();
+    void saveAs();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showPicture(const QByteArray &bytes);
     void rescale();
+    void updateActions();
+    QAction *addMenuAction(const char *objectName, const QString &text, void (PhotoView::*slot)());
 
     QImage m_image;
+    QByteArray m_bytes;
+    QPointer<store::Dataset> m_photos;
+    WindowPrompter *m_prompter = nullptr;
+    QString m_saveFolder;
+    QAction *m_cut = nullptr;
+    QAction *m_copy = nullptr;
+    QAction *m_paste = nullptr;
+    QAction *m_delete = nullptr;
+    QAction *m_save = nullptr;
 };
 
 } // namespace mainwin
