@@ -1,8 +1,8 @@
 #include "formjushoroku.h"
 
+#include "addresslistgrid.h"
 #include "appsettings.h"
 #include "apptitle.h"
-#include "addresslistgrid.h"
 #include "artwork.h"
 #include "captionnavigator.h"
 #include "cardpage.h"
@@ -20,17 +20,17 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QComboBox>
-#include <QRadioButton>
-#include <QTabBar>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
