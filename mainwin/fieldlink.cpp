@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 namespace mainwin {
 
@@ -42,10 +43,7 @@ FieldLink *FieldLink::bind(QLineEdit *edit, store::Dataset &dataset, const QStri
 FieldLink *FieldLink::bind(QPlainTextEdit *memo, store::Dataset &dataset, const QString &column)
 {
     auto *link = new FieldLink(memo, Kind::Memo, dataset, column);
-    connect(memo, &QPlainTextEdit::textChanged, link, [link, memo] {
-        if (!link->m_showing)
-            link->write(memo->toPlainText());
-    });
+    connect(memo, &QPlainTextEdit::textChanged, link, [link, memo] { link->write(memo->toPlainText()); });
     return link;
 }
 
@@ -119,17 +117,11 @@ void FieldLink::write(const QVariant &value)
 {
     if (m_showing)
         return;
-    m_writing = true;
-    const bool editing = m_dataset.isEditing() || m_dataset.edit();
-    if (editing) {
-        try {
+    {
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        if (m_dataset.isEditing() || m_dataset.edit())
             m_dataset.setValue(m_column, value);
-        } catch (...) {
-            m_writing = false;
-            throw;
-        }
     }
-    m_writing = false;
     refresh();
 }
 
