@@ -17,9 +17,12 @@ void giveOwnFont(QWidget *widget, int pixelSize)
     QFont font(QStringLiteral("Yu Gothic UI"));
     font.setPixelSize(pixelSize);
     widget->setFont(font);
+    // Black text while enabled only: a disabled control keeps the style's grey.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
     widget->setPalette(palette);
 }
 
