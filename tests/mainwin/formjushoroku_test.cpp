@@ -1,5 +1,6 @@
 #include "appsettings.h"
 #include "dtmjushoroku.h"
+#include "addresslistgrid.h"
 #include "datasettableview.h"
 #include "datasettablemodel.h"
 #include "formjushoroku.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void everyCloseTakesTheOpenCellEditorsText_data();
     void everyCloseTakesTheOpenCellEditorsText();
     void versionAndHelp();
+    void disabledControlsLookDisabled();
+    void firstStartColumnsFitTheFontAndAreSavedAsShown();
     void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
 
@@ -340,6 +343,73 @@ void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText()
     }
     Session again;
     QCOMPARE(again.addresses().text(u"Jusho1"), QStringLiteral("tokyo"));
+}
+
+// The default widths were made for another font: they grow to fit the
+// text in use, the fixed band does not stretch them, and they are saved as shown.
+void FormJushorokuTest::firstStartColumnsFitTheFontAndAreSavedAsShown()
+{
+    TestProfile profile;
+    QList<int> shown;
+    {
+        Session s;
+        s.show();
+        auto *list = s.find<mainwin::AddressListGrid>("cxGrid1DBBandedTableView1");
+        auto *print = s.find<mainwin::DatasetTableView>("cxGridDBTableView1");
+        const QFontMetrics metrics = list->fontMetrics();
+        const auto widthOf = [](mainwin::DatasetTableView *grid, const char16_t *field) {
+            return grid->columnWidth(grid->datasetModel()->columnOf(QStringView(field)));
+        };
+        const std::pair<const char16_t *, QString> fitting[] = {
+            {u"YubinBango", QStringLiteral("100-0001")}, {u"KaishaYubin", QStringLiteral("100-0001")},
+            {u"Sohusaki", QStringLiteral("勤務先")},       {u"Simei", QStringLiteral("山田　太郎")},
+        };
+        for (const auto &[field, text] : fitting) {
+            QVERIFY(widthOf(list, field) > metrics.horizontalAdvance(text));
+            QCOMPARE(widthOf(print, field), widthOf(list, field));
+        }
+        const mainwin::GridColumnWidths::Widths defaults = list->defaultWidths();
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(list->columnWidth(c), defaults[size_t(c)]);
+        QCOMPARE(list->fixedBandWidth(), defaults[0] + defaults[1] + defaults[2]);
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            shown << list->columnWidth(c);
+        clickClose(s);
+    }
+    QSettings raw = rawSettings();
+    QCOMPARE(raw.value(QStringLiteral("Grid/DispData")).toString(), QString::number(shown[0]));
+    QCOMPARE(raw.value(QStringLiteral("Grid/Simei")).toString(), QString::number(shown[2]));
+    QCOMPARE(raw.value(QStringLiteral("Grid/Band0")).toString(), QString::number(shown[0] + shown[1] + shown[2]));
+    Session again;
+    again.show();
+    auto *list = again.find<mainwin::AddressListGrid>("cxGrid1DBBandedTableView1");
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        QCOMPARE(list->columnWidth(c), shown[c]);
+}
+
+// Controls with a font of their own keep black text only while enabled.
+void FormJushorokuTest::disabledControlsLookDisabled()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    s.click("RadioButtonJitaku"); // disables the workplace print buttons
+    auto *button = s.find<QPushButton>("ButtonYokoKinmu");
+    QVERIFY(!button->isEnabled());
+    const auto differs = [](const QWidget *w, QPalette::ColorRole role) {
+        return w->palette().color(QPalette::Disabled, role) != w->palette().color(QPalette::Active, role);
+    };
+    QVERIFY(differs(button, QPalette::ButtonText));
+    int checked = 0;
+    for (QWidget *w : s.form->findChildren<QWidget *>()) {
+        if (!w->testAttribute(Qt::WA_SetPalette) || !w->styleSheet().isEmpty()
+            || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)))
+            continue;
+        ++checked;
+        const QString name = w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+        QVERIFY2(differs(w, QPalette::ButtonText) && differs(w, QPalette::WindowText), qPrintable(name));
+    }
+    QVERIFY(checked > 50);
 }
 
 void FormJushorokuTest::versionAndHelp()
