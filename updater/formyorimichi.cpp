@@ -242,7 +242,7 @@ std::optional<QString> FormYorimichi::runImport()
     const BusyCursor busy;
     ProgressBarSink progress(*ProgressBar1);
     try {
-        importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress);
+        importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress, m_prompter);
         return std::nullopt;
     } catch (const store::StoreError &e) {
         return e.message();

@@ -60,7 +60,8 @@ void withContext(Describe &&what, F &&f)
 
 } // namespace
 
-int importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress)
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+                          store::Prompter &)
 {
     if (tableDirectory.isEmpty() || !QFileInfo(tableDirectory).isDir())
         throw StoreError(QStringLiteral("郵便番号テーブルのディレクトリがありません: %1").arg(tableDirectory));
@@ -109,7 +110,7 @@ int importKenAll(const QString &tableDirectory, const QString &csvPath, Progress
                     [&] { writer->commit(); });
     }
     pending.commit();
-    return rows;
+    return {rows, true};
 }
 
 } // namespace yorimichi
