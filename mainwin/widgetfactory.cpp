@@ -1,5 +1,6 @@
 #include "widgetfactory.h"
 
+#include "maskedcaret.h"
 #include "nullabledateedit.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ QLineEdit *postalCodeEdit(const char *objectName)
 {
     QLineEdit *edit = namedEdit(objectName);
     edit->setInputMask(QStringLiteral("999-9999;_"));
+    keepCaretOffTheBlanks(edit);
     edit->setMaximumWidth(110);
     return edit;
 }

@@ -1,11 +1,14 @@
 #include "appsettings.h"
 #include "dtmjushoroku.h"
+#include "datasettableview.h"
+#include "datasettablemodel.h"
 #include "formjushoroku.h"
 #include "windowsession.h"
 #include "testenvironment.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void fontComesFromTheSettings();
     void fontCommandSavesNameAndSizeEvenWhenCancelled();
     void closingWithAnUnstoredChangeAsks();
+    void everyCloseTakesTheOpenCellEditorsText_data();
+    void everyCloseTakesTheOpenCellEditorsText();
     void versionAndHelp();
     void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
@@ -288,6 +293,53 @@ void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
     s.show();
     clickClose(s);
     QVERIFY(s.prompter.messages.messages.empty());
+}
+
+void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("window manager") << QStringLiteral("wm");
+    QTest::newRow("Alt+C (a click without focus)") << QStringLiteral("alt");
+    QTest::newRow("close button") << QStringLiteral("click");
+}
+
+// Text typed into a list cell and not yet confirmed is part of the change
+// that the close question offers to store.
+void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText()
+{
+    QFETCH(QString, how);
+    TestProfile profile;
+    {
+        Session s;
+        s.show();
+        s.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        s.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+        auto *grid = s.find<mainwin::DatasetTableView>("cxGrid1DBBandedTableView1");
+        const QModelIndex cell = grid->model()->index(0, grid->datasetModel()->columnOf(u"Jusho1"));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("tokyo"));
+
+        s.prompter.messages.answers = {store::Prompter::Answer::Yes};
+        if (how == QStringLiteral("wm"))
+            QVERIFY(s.form->close());
+        else if (how == QStringLiteral("alt")) {
+            // What the button's Alt+C does: a click that leaves the focus where it is.
+            s.find<QPushButton>("BitBtnClose")->animateClick();
+            QTRY_VERIFY(!s.form->isVisible());
+        }
+        else
+            clickClose(s);
+        QVERIFY(!s.form->isVisible());
+        QCOMPARE(s.prompter.messages.texts(), QStringList{QStringLiteral("編集中のデータを保存しますか？")});
+    }
+    Session again;
+    QCOMPARE(again.addresses().text(u"Jusho1"), QStringLiteral("tokyo"));
 }
 
 void FormJushorokuTest::versionAndHelp()
