@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
-  libsqlite3-dev libgtest-dev
+  libsqlite3-dev libicu-dev libgtest-dev
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then

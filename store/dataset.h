@@ -9,13 +9,17 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace store {
+
+class RowIndex;
 
 // A cursor over one table, as the views and commands of the program share it:
 // the rows that the filter and the master link let through, in the table's
@@ -42,7 +46,13 @@ public:
     const QString &tableName() const { return m_layout.name; }
 
     // Order: the column (optionally in Japanese order), ties by row id. Empty: row id only.
+    // A table in Japanese order without a master link keeps its order and the
+    // values its filters test in memory, so moving and filtering read no rows.
     void setOrder(const QString &column, bool japanese);
+    // Columns that filters of this table will test, read into memory with the
+    // order so that a change of filter reads nothing (other columns are read
+    // when a filter first tests them).
+    void setFilterColumns(const QStringList &columns);
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     void setHandler(Event event, Handler handler);
     void setDeleteHook(DeleteHook hook) { m_deleteHook = std::move(hook); }
@@ -149,12 +159,17 @@ private:
     void placeAfterReload(std::optional<qint64> rowId, int fallbackIndex);
     bool changesRowSet() const;
     QString qualifiedTable() const;
+    bool keepsIndex() const;
+    void reloadIdsFromIndex();
 
     SqliteDb &m_db;
     const TableLayout &m_layout;
     QString m_schema;
     QString m_orderSql;
     int m_orderColumn = -1;
+    bool m_japaneseOrder = false;
+    QStringList m_filterColumns;
+    std::unique_ptr<RowIndex> m_index;
     mutable std::optional<SqliteStatement> m_rowQuery;
     std::optional<SqliteStatement> m_idsQuery;
     QString m_idsSql;

@@ -46,6 +46,7 @@ void TDtmJushoroku::wireRules()
 {
     using Event = Dataset::Event;
     m_jusho->setOrder(QStringLiteral("Hurigana"), true);
+    m_jusho->setFilterColumns({QStringLiteral("IsDispData"), QStringLiteral("IsInsatu"), QStringLiteral("Sohusaki")});
     m_jusho->setFilter(QStringLiteral("[IsDispData] = True"), true);
     m_jusho->setHandler(Event::AfterInsert, [this](Dataset &t) { return DBTableJushorokuAfterInsert(t); });
     m_jusho->setHandler(Event::AfterEdit, [this](Dataset &t) { return DBTableJushorokuAfterEdit(t); });
