@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -15,17 +16,6 @@ namespace {
 constexpr char kNullKey = '\x00';
 constexpr char kTextKey = '\x01';
 constexpr char kBlobKey = '\x02';
-
-// The first eight bytes of a key as a number, so most comparisons of a sort
-// are one integer comparison. Zero padding keeps the order: only a key that
-// runs out compares as zero there.
-quint64 prefixOf(std::string_view key)
-{
-    quint64 prefix = 0;
-    for (size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? quint8(key[i]) : 0u);
-    return prefix;
-}
 
 bool isNumber(const QVariant &value)
 {
@@ -84,7 +74,35 @@ quint32 RowIndex::Held::idOf(const QVariant &value)
             return quint32(i);
     }
     distinct.push_back(value);
+    distinctText.push_back(value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray());
     return quint32(distinct.size() - 1);
+}
+
+quint32 RowIndex::Held::idAt(const SqliteStatement &row, int column)
+{
+    // The common kinds are matched as stored, without making a value first.
+    switch (row.columnType(column)) {
+    case SQLITE_INTEGER: {
+        const qint64 number = row.columnInt(column);
+        for (size_t i = distinct.size(); i-- > 0;) {
+            if (distinct[i].typeId() == QMetaType::LongLong && distinct[i].toLongLong() == number)
+                return quint32(i);
+        }
+        return idOf(QVariant(number));
+    }
+    case SQLITE_TEXT: {
+        const QByteArrayView bytes = row.columnBytes(column);
+        for (size_t i = distinct.size(); i-- > 0;) {
+            if (distinct[i].typeId() == QMetaType::QString && distinctText[i] == bytes)
+                return quint32(i);
+        }
+        distinct.push_back(QString::fromUtf8(bytes));
+        distinctText.push_back(bytes.toByteArray());
+        return quint32(distinct.size() - 1);
+    }
+    default:
+        return idOf(row.columnValue(column));
+    }
 }
 
 QString RowIndex::selectList() const
@@ -130,46 +148,90 @@ void RowIndex::build()
     m_entries.clear();
     m_order.clear();
     m_slotOf.clear();
+    m_slotLookupMade = false;
     m_keys.clear();
     for (Held &held : m_held) {
         held.distinct.clear();
+        held.distinctText.clear();
         held.valueOf.clear();
     }
+    // Many people share a reading: each distinct one gets its key once, and
+    // its place among the distinct keys orders all rows that have it.
+    struct Distinct {
+        quint32 keyOffset;
+        quint32 keyLength;
+    };
+    std::vector<Distinct> distinct;
+    std::vector<quint32> distinctOf;
+    QHash<QByteArray, quint32> textKeys; // by the text's stored bytes
+    auto distinctFor = [&](const SqliteStatement &row, int column) {
+        const bool text = row.columnType(column) == SQLITE_TEXT;
+        if (text) {
+            const QByteArrayView bytes = row.columnBytes(column);
+            const auto it = textKeys.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (it != textKeys.constEnd())
+                return *it;
+        }
+        Distinct key;
+        key.keyOffset = appendKey(row.columnValue(column), key.keyLength);
+        distinct.push_back(key);
+        const auto id = quint32(distinct.size() - 1);
+        if (text)
+            textKeys.insert(row.columnBytes(column).toByteArray(), id);
+        return id;
+    };
+
     SqliteStatement query = m_db.prepare(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), m_table));
     while (query.step()) {
         Entry entry;
         entry.rowId = query.columnInt(0);
-        entry.keyOffset = appendKey(query.columnValue(1), entry.keyLength);
-        const auto slot = quint32(m_entries.size());
+        const quint32 id = distinctFor(query, 1);
+        entry.keyOffset = distinct[id].keyOffset;
+        entry.keyLength = distinct[id].keyLength;
         m_entries.push_back(entry);
-        m_slotOf.insert(entry.rowId, slot);
+        distinctOf.push_back(id);
         for (size_t h = 0; h < m_held.size(); ++h)
-            m_held[h].valueOf.push_back(m_held[h].idOf(query.columnValue(int(h) + 2)));
+            m_held[h].valueOf.push_back(m_held[h].idAt(query, int(h) + 2));
     }
-    m_order.resize(m_entries.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = quint32(i);
-    sortOrder();
+
+    std::vector<quint32> byKey(distinct.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = quint32(i);
+    auto keyAt = [&](quint32 id) { return std::string_view(m_keys).substr(distinct[id].keyOffset, distinct[id].keyLength); };
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keyAt(a) < keyAt(b); });
+    // Texts the collation holds equal share a rank.
+    std::vector<quint32> rankOf(distinct.size());
+    quint32 rank = 0;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        if (i > 0 && keyAt(byKey[i]) != keyAt(byKey[i - 1]))
+            ++rank;
+        rankOf[byKey[i]] = rank;
+    }
+    struct Item {
+        quint32 rank;
+        quint32 slot;
+        qint64 rowId;
+    };
+    std::vector<Item> items;
+    items.reserve(m_entries.size());
+    for (size_t slot = 0; slot < m_entries.size(); ++slot)
+        items.push_back({rankOf[distinctOf[slot]], quint32(slot), m_entries[slot].rowId});
+    std::sort(items.begin(), items.end(),
+              [](const Item &a, const Item &b) { return a.rank != b.rank ? a.rank < b.rank : a.rowId < b.rowId; });
+    m_order.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        m_order[i] = items[i].slot;
     m_built = true;
 }
 
-void RowIndex::sortOrder()
+void RowIndex::ensureSlotLookup()
 {
-    struct Item {
-        quint64 prefix;
-        quint32 slot;
-    };
-    std::vector<Item> items;
-    items.reserve(m_order.size());
+    if (m_slotLookupMade)
+        return;
+    m_slotLookupMade = true;
+    m_slotOf.reserve(qsizetype(m_entries.size()));
     for (quint32 slot : m_order)
-        items.push_back({prefixOf(keyOf(m_entries[slot])), slot});
-    std::sort(items.begin(), items.end(), [this](const Item &a, const Item &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return before(a.slot, b.slot);
-    });
-    for (size_t i = 0; i < items.size(); ++i)
-        m_order[i] = items[i].slot;
+        m_slotOf.insert(m_entries[slot].rowId, slot);
 }
 
 RowIndex::Held *RowIndex::heldColumn(const QString &name)
@@ -192,9 +254,10 @@ void RowIndex::hold(const std::vector<QString> &columns)
         return;
     const size_t first = m_held.size();
     for (const QString &name : missing)
-        m_held.push_back({name, {}, std::vector<quint32>(m_entries.size(), 0)});
+        m_held.push_back({name, {}, {}, std::vector<quint32>(m_entries.size(), 0)});
     if (!m_built)
         return;
+    ensureSlotLookup();
     for (size_t h = first; h < m_held.size(); ++h) {
         // A slot of a deleted row keeps the first value; no order holds it.
         m_held[h].idOf(QVariant());
@@ -209,13 +272,14 @@ void RowIndex::hold(const std::vector<QString> &columns)
             continue;
         for (size_t m = 0; m < missing.size(); ++m) {
             Held &held = m_held[first + m];
-            held.valueOf[*it] = held.idOf(query.columnValue(int(m) + 1));
+            held.valueOf[*it] = held.idAt(query, int(m) + 1);
         }
     }
 }
 
 void RowIndex::remove(qint64 rowId)
 {
+    ensureSlotLookup();
     const auto it = m_slotOf.find(rowId);
     if (it == m_slotOf.end())
         return;
@@ -238,7 +302,7 @@ void RowIndex::refresh(qint64 rowId)
     entry.keyOffset = appendKey(query.columnValue(1), entry.keyLength);
     const auto slot = quint32(m_entries.size());
     m_entries.push_back(entry);
-    m_slotOf.insert(rowId, slot);
+    m_slotOf.insert(rowId, slot); // made by remove() above
     for (size_t h = 0; h < m_held.size(); ++h)
         m_held[h].valueOf.push_back(m_held[h].idOf(query.columnValue(int(h) + 2)));
     const auto at = std::lower_bound(m_order.begin(), m_order.end(), slot,

@@ -11,6 +11,7 @@
 namespace store {
 
 class SqliteDb;
+class SqliteStatement;
 class FilterExpression;
 
 // What ordering and filtering a table in Japanese order needs, held in memory:
@@ -51,8 +52,10 @@ private:
     struct Held {
         QString name;
         std::vector<QVariant> distinct;
+        std::vector<QByteArray> distinctText; // a text's UTF-8, as SQLite holds it
         std::vector<quint32> valueOf;
         quint32 idOf(const QVariant &value);
+        quint32 idAt(const SqliteStatement &row, int column);
     };
 
     quint32 appendKey(const QVariant &value, quint32 &length);
@@ -60,7 +63,8 @@ private:
     bool before(quint32 a, quint32 b) const;
     Held *heldColumn(const QString &name);
     QString selectList() const;
-    void sortOrder();
+    // Row id to slot, made when first needed: opening needs none.
+    void ensureSlotLookup();
 
     SqliteDb &m_db;
     QString m_table;
@@ -69,6 +73,7 @@ private:
     std::vector<Entry> m_entries; // by slot; a slot of a deleted row has row id 0
     std::vector<quint32> m_order; // slots of the rows, in order
     QHash<qint64, quint32> m_slotOf;
+    bool m_slotLookupMade = false;
     std::string m_keys;
     std::vector<Held> m_held;
     JapaneseSortKeyMaker m_keyMaker;
