@@ -1,9 +1,11 @@
 #pragma once
 
 #include "prompter.h"
+#include "workprogress.h"
 
 #include <QFont>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 namespace mainwin {
@@ -23,6 +25,15 @@ public:
     // The save dialog, starting in a folder; the suffix is added to a name
     // typed without one. Empty when the user cancels.
     virtual QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) = 0;
+    // Progress of work of total steps: a dialog with the text and a cancel
+    // button that shows once the work has run about half a second, and closes
+    // when the returned object goes. Null: nobody watches.
+    virtual std::unique_ptr<WorkProgress> beginWork(const QString &text, int total)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(total);
+        return nullptr;
+    }
 };
 
 } // namespace mainwin

@@ -3,6 +3,7 @@
 #include "cp932.h"
 #include "dataset.h"
 #include "storeerror.h"
+#include "workprogress.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -137,7 +138,8 @@ QString csvFileNameWithSuffix(const QString &chosenFileName)
                                           : chosenFileName + QStringLiteral(".csv");
 }
 
-std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName)
+std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName,
+                                                        WorkProgress *progress)
 {
     if (addresses.recordCount() == 0 || !addresses.first())
         return std::nullopt;
@@ -150,10 +152,15 @@ std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresse
     // the photo table follow each of them.
     const int count = addresses.recordCount();
     for (int index = 0; index < count; ++index) {
+        // Unless committed, the file goes with its temporary name.
+        if (progress && index % 256 == 0 && !progress->advance(index))
+            return CsvExportSummary{path, buffer.replaced(), true};
         appendRecord(buffer, addresses, index);
         if (buffer.pendingSize() >= 64 * 1024)
             file.write(buffer.take());
     }
+    if (progress && !progress->advance(count))
+        return CsvExportSummary{path, buffer.replaced(), true};
     file.write(buffer.take());
     file.commit();
     addresses.last();

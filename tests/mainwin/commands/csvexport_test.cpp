@@ -2,6 +2,7 @@
 #include "cp932.h"
 #include "csvexport.h"
 #include "selectionfilter.h"
+#include "workprogress.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,51 @@ TEST_F(CsvExport, WithNoRecordShownNothingIsWritten)
     const QString path = folder() + QStringLiteral("/none.csv");
     EXPECT_FALSE(exportShownRecordsToCsv(addresses(), path));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Records the steps reported and stops the work once asked to.
+class RecordingProgress : public WorkProgress {
+public:
+    explicit RecordingProgress(int stopAt = -1) : m_stopAt(stopAt) {}
+    bool advance(int done) override
+    {
+        steps.push_back(done);
+        return m_stopAt < 0 || done < m_stopAt;
+    }
+    std::vector<int> steps;
+
+private:
+    int m_stopAt;
+};
+
+TEST_F(CsvExport, ReportsProgressToTheLastRecord)
+{
+    fill();
+    RecordingProgress progress;
+    const auto summary = exportShownRecordsToCsv(addresses(), folder() + QStringLiteral("/p.csv"), &progress);
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->cancelled);
+    EXPECT_EQ(progress.steps, std::vector<int>({0, 2}));
+    EXPECT_EQ(readFile(summary->filePath), readFile(QStringLiteral(HARUNIRE_COMMANDS_TEST_DATA "/expected_export.csv")));
+}
+
+TEST_F(CsvExport, AStoppedExportLeavesNoFileAndAnEarlierOneAsItWas)
+{
+    fill();
+    const QString fresh = folder() + QStringLiteral("/fresh.csv");
+    const QString earlier = folder() + QStringLiteral("/earlier.csv");
+    writeFile(earlier, "earlier export\r\n");
+    for (int stopAt : {0, 2}) { // before the first record, after the last
+        for (const QString &path : {fresh, earlier}) {
+            RecordingProgress progress(stopAt);
+            const auto summary = exportShownRecordsToCsv(addresses(), path, &progress);
+            ASSERT_TRUE(summary);
+            EXPECT_TRUE(summary->cancelled);
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(readFile(earlier), QByteArray("earlier export\r\n"));
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList({QStringLiteral("earlier.csv")}));
+    }
 }
 
 TEST(CsvFileName, GetsTheSuffixOnlyWhenItHasNone)
