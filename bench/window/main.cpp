@@ -366,9 +366,9 @@ int main(int argc, char **argv)
     std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireTimes) / median(bareTimes));
     line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", median(scanTimes));
     line("selection switch, median click", median(selectionTimes), "ms", "a quarter of that scan", median(scanTimes) / 4);
-    line("step (次/前), worst", worst(stepTimes), "ms", "one frame", 16);
-    line("step (次/前), median", median(stepTimes), "ms", "one frame", 16);
-    line("jump (最初/最後), worst", worst(jumpTimes), "ms", "one frame", 16);
+    line("step (next, prior), worst", worst(stepTimes), "ms", "one frame", 16);
+    line("step (next, prior), median", median(stepTimes), "ms", "one frame", 16);
+    line("jump (first, last), worst", worst(jumpTimes), "ms", "one frame", 16);
     line("page of the list, worst", worst(pageTimes), "ms", "one frame", 16);
     line("page of the list, median", median(pageTimes), "ms", "one frame", 16);
     line("CSV export of the shown records", median(exportTimes), "ms", "sqlite3 -csv | iconv", median(shellTimes));
