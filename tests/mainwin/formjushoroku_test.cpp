@@ -7,7 +7,10 @@
 #include "windowsession.h"
 #include "testenvironment.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void everyCloseTakesTheOpenCellEditorsText();
     void versionAndHelp();
     void disabledControlsLookDisabled();
+    void screenReadersNameEveryField();
     void firstStartColumnsFitTheFontAndAreSavedAsShown();
     void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
@@ -387,6 +391,40 @@ void FormJushorokuTest::firstStartColumnsFitTheFontAndAreSavedAsShown()
         QCOMPARE(list->columnWidth(c), shown[c]);
 }
 
+// Each field is named after the label before it, through the label's buddy.
+void FormJushorokuTest::screenReadersNameEveryField()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    const auto nameOf = [](QWidget *w) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    const std::pair<const char *, QString> named[] = {
+        {"plKanaDBEdit1", QStringLiteral("氏名：")},        {"DBEditHurigana", QStringLiteral("フリガナ：")},
+        {"cxDBMaskEditZip", QStringLiteral("郵便番号：")},  {"cxDBDateEdit1", QStringLiteral("誕生日：")},
+        {"DBMemo2", QStringLiteral("備考：")},              {"DBComboBoxSohusaki", QStringLiteral("送付先：")},
+        {"cxDBMaskEditKinmusaki", QStringLiteral("勤務先〒：")}, {"DBEditPrintKaishamei", QStringLiteral("勤務先名：")},
+        {"cxDBDateEdit2", QStringLiteral("撮影日：")},      {"DBReturnEdit10", QStringLiteral("覚書き：")},
+    };
+    for (const auto &[name, label] : named)
+        QCOMPARE(nameOf(s.find(name)), label);
+    const char *pages[] = {"cxTabSheetCard", "cxTabSheetGazou", "cxTabSheetInsatu"};
+    int fields = 0;
+    for (const char *page : pages) {
+        for (QWidget *w : s.find(page)->findChildren<QWidget *>()) {
+            const bool entry = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                               || qobject_cast<QComboBox *>(w);
+            if (!entry || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            ++fields;
+            QVERIFY2(!nameOf(w).isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+    QVERIFY(fields > 40);
+}
+
 // Controls with a font of their own keep black text only while enabled.
 void FormJushorokuTest::disabledControlsLookDisabled()
 {
@@ -442,7 +480,8 @@ void FormJushorokuTest::aBookThatCannotBeOpenedStillGivesAWorkingWindow()
     ScriptedPrompter first;
     TDtmJushoroku running(first, QString()); // holds the book
     Session s;
-    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。")}));
+    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。\n"
+                                                                      "この住所録は別のハルニレで開かれているようです。")}));
     s.show();
     QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
     auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");
