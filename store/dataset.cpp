@@ -50,6 +50,14 @@ void Dataset::setFilterColumns(const QStringList &columns)
     m_filterColumns = columns;
 }
 
+void Dataset::adoptIndex(std::unique_ptr<RowIndex> index)
+{
+    if (!index || !keepsIndex() || isActive())
+        return;
+    index->rebind(m_db, qualifiedTable());
+    m_index = std::move(index);
+}
+
 bool Dataset::keepsIndex() const
 {
     return m_japaneseOrder && !m_master;

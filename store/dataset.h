@@ -53,6 +53,9 @@ public:
     // order so that a change of filter reads nothing (other columns are read
     // when a filter first tests them).
     void setFilterColumns(const QStringList &columns);
+    // Takes over an index of this table built elsewhere from the same rows
+    // (a prefetch), before the table is opened; null changes nothing.
+    void adoptIndex(std::unique_ptr<RowIndex> index);
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     void setHandler(Event event, Handler handler);
     void setDeleteHook(DeleteHook hook) { m_deleteHook = std::move(hook); }

@@ -62,8 +62,14 @@ bool sameStored(const QVariant &a, const QVariant &b)
 } // namespace
 
 RowIndex::RowIndex(SqliteDb &db, QString table, QString orderColumn)
-    : m_db(db), m_table(std::move(table)), m_orderColumn(std::move(orderColumn))
+    : m_db(&db), m_table(std::move(table)), m_orderColumn(std::move(orderColumn))
 {
+}
+
+void RowIndex::rebind(SqliteDb &db, QString table)
+{
+    m_db = &db;
+    m_table = std::move(table);
 }
 
 quint32 RowIndex::Held::idOf(const QVariant &value)
@@ -181,7 +187,7 @@ void RowIndex::build()
         return id;
     };
 
-    SqliteStatement query = m_db.prepare(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), m_table));
+    SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), m_table));
     while (query.step()) {
         Entry entry;
         entry.rowId = query.columnInt(0);
@@ -265,7 +271,7 @@ void RowIndex::hold(const std::vector<QString> &columns)
     QStringList names{QStringLiteral("rowid")};
     for (const QString &name : missing)
         names << u'"' + name + u'"';
-    SqliteStatement query = m_db.prepare(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), m_table));
+    SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), m_table));
     while (query.step()) {
         const auto it = m_slotOf.constFind(query.columnInt(0));
         if (it == m_slotOf.constEnd())
@@ -293,7 +299,7 @@ void RowIndex::refresh(qint64 rowId)
     if (!m_built)
         return;
     remove(rowId);
-    SqliteStatement query = m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), m_table));
+    SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), m_table));
     query.bindInt(1, rowId);
     if (!query.step())
         return;

@@ -25,6 +25,8 @@ class RowIndex {
 public:
     // table: the quoted, schema-qualified name; orderColumn: the column's name.
     RowIndex(SqliteDb &db, QString table, QString orderColumn);
+    // Reads through another connection from now on (an index built elsewhere).
+    void rebind(SqliteDb &db, QString table);
 
     bool isBuilt() const { return m_built; }
     // Reads every row: its id, order column and the held columns.
@@ -66,7 +68,7 @@ private:
     // Row id to slot, made when first needed: opening needs none.
     void ensureSlotLookup();
 
-    SqliteDb &m_db;
+    SqliteDb *m_db;
     QString m_table;
     QString m_orderColumn;
     bool m_built = false;

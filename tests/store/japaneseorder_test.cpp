@@ -5,6 +5,8 @@
 #include "addresslayouts.h"
 #include "dtmjushoroku.h"
 #include "filterexpression.h"
+#include "rowindex.h"
+#include "rowindexprefetch.h"
 #include "scriptedprompter.h"
 #include "sqlitedb.h"
 #include "testenvironment.h"
@@ -87,18 +89,21 @@ const char *const kFilters[] = {
 
 class JapaneseOrder : public ::testing::Test {
 protected:
-    JapaneseOrder()
+    explicit JapaneseOrder(bool open = true)
     {
         QDir().mkpath(profile.dataDir());
         writeBook();
-        dm.emplace(prompter, QString());
+        if (open)
+            dm.emplace(prompter, QString());
     }
 
     // Stored straight through SQL, so readings can also be empty texts or
     // blobs, and marks texts or reals, as no view of the program writes them.
+    QString bookFile() const { return profile.dataDir() + QStringLiteral("/Jusho.db"); }
+
     void writeBook()
     {
-        SqliteDb db(profile.dataDir() + QStringLiteral("/Jusho.db"));
+        SqliteDb db(bookFile());
         ensureTable(db, jushoLayout(), QStringLiteral("main"));
         SqliteTransaction transaction(db);
         SqliteStatement insert = db.prepare(QStringLiteral(
@@ -234,6 +239,50 @@ TEST_F(JapaneseOrder, ARowStoredUnderAFilterLandsInPlaceAndStaysCurrent)
     const std::vector<qint64> shown = cursorOrder();
     EXPECT_EQ(std::find(shown.begin(), shown.end(), rowId), shown.end());
     EXPECT_EQ(shown, sqlOrder());
+}
+
+// The program reads the order on a second thread while its window is built;
+// the data module takes that over only when the file is still as it was read.
+class PrefetchedOrder : public JapaneseOrder {
+protected:
+    PrefetchedOrder() : JapaneseOrder(false) {}
+};
+
+TEST_F(PrefetchedOrder, IsTakenOverWhenTheFileIsUnchanged)
+{
+    const auto prefetch = TDtmJushoroku::prefetchAddressOrder(QString());
+    ASSERT_EQ(prefetch->databaseFile(), bookFile());
+    dm.emplace(prompter, QString(), nullptr, prefetch.get());
+    EXPECT_EQ(addresses().recordCount(), int(sqlOrder().size()));
+    expectSameOrderUnderEveryFilter();
+    // The index it took over follows changes like its own.
+    ASSERT_TRUE(addresses().append());
+    addresses().setText(u"Simei", QStringLiteral("新しい人"));
+    addresses().setText(u"Hurigana", QStringLiteral("アアア"));
+    ASSERT_TRUE(addresses().post());
+    ASSERT_TRUE(addresses().first());
+    ASSERT_TRUE(addresses().remove());
+    expectSameOrderUnderEveryFilter();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(PrefetchedOrder, IsDroppedWhenTheFileChangedSinceItWasRead)
+{
+    const auto prefetch = TDtmJushoroku::prefetchAddressOrder(QString());
+    prefetch->wait();
+    {
+        SqliteDb db(bookFile());
+        db.exec(QStringLiteral("INSERT INTO Jusho (Simei, Hurigana, IsDispData) VALUES ('後から', 'アアア', 1);"
+                               "UPDATE Jusho SET Hurigana = 'ン' WHERE rowid = 1"));
+    }
+    dm.emplace(prompter, QString(), nullptr, prefetch.get());
+    expectSameOrderUnderEveryFilter();
+}
+
+TEST_F(PrefetchedOrder, OfAMissingBookIsNothing)
+{
+    const auto prefetch = TDtmJushoroku::prefetchAddressOrder(profile.path(QStringLiteral("elsewhere")));
+    EXPECT_EQ(prefetch->take(RowIndexPrefetch::changeCounterOf(prefetch->databaseFile())), nullptr);
 }
 
 } // namespace
