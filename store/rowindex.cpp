@@ -187,7 +187,17 @@ void RowIndex::build()
         return id;
     };
 
-    SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), m_table));
+    // Room for every row at once; the highest row id is found without a scan.
+    {
+        SqliteStatement highest = m_db->prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(m_table));
+        const qint64 rows = highest.step() ? std::clamp<qint64>(highest.columnInt(0), 0, 4'000'000) : 0;
+        m_entries.reserve(size_t(rows));
+        distinctOf.reserve(size_t(rows));
+        for (Held &held : m_held)
+            held.valueOf.reserve(size_t(rows));
+    }
+    // In row id order, so rows of equal rank need no sorting among themselves.
+    SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selectList(), m_table));
     while (query.step()) {
         Entry entry;
         entry.rowId = query.columnInt(0);
@@ -213,20 +223,15 @@ void RowIndex::build()
             ++rank;
         rankOf[byKey[i]] = rank;
     }
-    struct Item {
-        quint32 rank;
-        quint32 slot;
-        qint64 rowId;
-    };
-    std::vector<Item> items;
-    items.reserve(m_entries.size());
+    // A counting sort by rank keeps the row id order within each rank.
+    std::vector<quint32> start(size_t(rank) + 2, 0);
     for (size_t slot = 0; slot < m_entries.size(); ++slot)
-        items.push_back({rankOf[distinctOf[slot]], quint32(slot), m_entries[slot].rowId});
-    std::sort(items.begin(), items.end(),
-              [](const Item &a, const Item &b) { return a.rank != b.rank ? a.rank < b.rank : a.rowId < b.rowId; });
-    m_order.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        m_order[i] = items[i].slot;
+        ++start[rankOf[distinctOf[slot]] + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    m_order.resize(m_entries.size());
+    for (size_t slot = 0; slot < m_entries.size(); ++slot)
+        m_order[start[rankOf[distinctOf[slot]]]++] = quint32(slot);
     m_built = true;
 }
 
