@@ -58,7 +58,8 @@ public:
     bool advance(int done) override
     {
         m_dialog.setValue(done);
-        if (m_sinceEvents.elapsed() >= 40) {
+        // Also at the end: what follows (the file put in place) takes a while.
+        if (m_sinceEvents.elapsed() >= 25 || done >= m_dialog.maximum()) {
             QApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
                                                              : QEventLoop::ExcludeUserInputEvents);
             m_sinceEvents.restart();
