@@ -194,45 +194,58 @@ TextLayout layoutText(FontCache &fonts, const QString &text, const TextStyle &st
     return layout;
 }
 
+namespace {
+
+// A glyph's ink in font units, y down from its origin, from the outline's extents.
+QRectF glyphInk(const ShapingFace &face, quint32 glyph)
+{
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_glyph_extents(face.hbFont(), glyph, &extents))
+        return QRectF();
+    return QRectF(extents.x_bearing, -extents.y_bearing, extents.width, -extents.height);
+}
+
+} // namespace
+
 TextLayout layoutPostalCode(FontCache &fonts, const PostalCodeBoxes &boxes)
 {
     TextLayout layout;
     const ShapingFace &face = fonts.face(boxes.fontFamily, boxes.bold);
     layout.syntheticBold = boxes.bold && !face.isBold();
-    double em = boxes.pointSize * kMmPerPoint;
     const QString &digits = boxes.text;
     const size_t count = std::min(size_t(digits.size()), boxes.boxLefts.size());
 
-    // The digits' glyphs and ink at the nominal size.
-    const QRawFont nominal = face.atSize(em);
     std::vector<quint32> glyphs;
+    std::vector<QRectF> inks; // font units
     QRectF inkUnion;
     for (size_t i = 0; i < count; ++i) {
         const ShapedLine shaped = shape(face, digits.mid(qsizetype(i), 1), false);
         const quint32 glyph = shaped.glyphs.isEmpty() ? 0 : shaped.glyphs.first();
         glyphs.push_back(glyph);
-        const QRectF ink = nominal.boundingRect(glyph);
-        inkUnion = inkUnion.isNull() ? ink : inkUnion.united(ink);
+        inks.push_back(glyphInk(face, glyph));
+        inkUnion = inkUnion.isNull() ? inks.back() : inkUnion.united(inks.back());
     }
+    double em = boxes.pointSize * kMmPerPoint;
+    double scale = em / face.unitsPerEm();
     // A digit fills at most nine tenths of its box either way.
     if (!inkUnion.isEmpty()) {
-        const double factor = std::min({1.0, boxes.boxSize.width() * 0.9 / inkUnion.width(),
-                                        boxes.boxSize.height() * 0.9 / inkUnion.height()});
+        const double factor = std::min({1.0, boxes.boxSize.width() * 0.9 / (inkUnion.width() * scale),
+                                        boxes.boxSize.height() * 0.9 / (inkUnion.height() * scale)});
         em *= factor;
+        scale *= factor;
     }
     layout.pointSize = em / kMmPerPoint;
-    const QRawFont raw = face.atSize(em);
     QVector<quint32> indexes;
     QVector<QPointF> positions;
     for (size_t i = 0; i < count; ++i) {
-        const QRectF ink = raw.boundingRect(glyphs[i]);
+        const QRectF ink(inks[i].topLeft() * scale, inks[i].size() * scale);
         const QRectF box = boxes.boxRect(i);
         indexes.append(glyphs[i]);
         positions.append(box.center() - ink.center());
         layout.logicalRect = layout.logicalRect.isNull() ? box : layout.logicalRect.united(box);
     }
     QGlyphRun run;
-    run.setRawFont(raw);
+    run.setRawFont(face.atSize(em));
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
     layout.runs.push_back(run);
