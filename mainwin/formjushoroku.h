@@ -15,6 +15,11 @@ namespace store {
 class TDtmJushoroku;
 }
 
+namespace printing {
+class Report;
+class ReportModule;
+}
+
 namespace texttools {
 enum class AddressConversion;
 enum class AddressSide;
@@ -44,6 +49,8 @@ public:
 
     // Binds the window to the data module once it exists.
     void setDataModule(store::TDtmJushoroku *dataModule);
+    // The report objects, made beside the data module.
+    void setReports(printing::ReportModule *reports) { m_reports = reports; }
 
     // "件数：" and the number of shown address records.
     void refreshCount();
@@ -83,6 +90,23 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
 
+    // Print page commands.
+    void wirePrinting();
+    void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    void printWithChosenTemplate(printing::Report &report);
+    void ButtonYokoJitakuClick();
+    void ButtonTateJitakuClick();
+    void ButtonYokoKinmuClick();
+    void ButtonTateKinmuClick();
+    void JvHTButtonYokoAllClick();
+    void JvHTButtonTateAllClick();
+    void ButtonYokoKinmuAllClick();
+    void ButtonTateKinmuAllClick();
+    void ButtonlabeljitakuClick();
+    void ButtonlabelkinmusakiClick();
+    void Button1SelectClick();
+    void ButtonAllSelectClick();
+
     // A named control of the window; it must exist.
     template <typename T>
     T *child(const char *objectName) const
@@ -97,6 +121,7 @@ private:
 
     WindowPrompter &m_prompter;
     store::TDtmJushoroku *m_dataModule = nullptr;
+    printing::ReportModule *m_reports = nullptr;
 
     QTabWidget *m_pages = nullptr;
     CaptionNavigator *m_navigator = nullptr;

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace printing {
 
 QPageLayout pageLayoutFor(const PageSetup &page)
@@ -31,20 +33,27 @@ namespace {
 // Paints every page through an active painter on a paged device.
 template <typename NewPage>
 OutputResult paintPages(QPainter &painter, const PreparedReport &report, int startCell, FontCache &fonts,
-                        const QPointF &offsetMm, const ProgressCallback &progress, NewPage newPage)
+                        const QPointF &offsetMm, std::pair<int, int> range, const ProgressCallback &progress,
+                        NewPage newPage)
 {
     OutputResult result;
     const ReportRenderer renderer(fonts);
     const double units = unitsPerMm(*painter.device());
     const int count = report.pageCount(startCell);
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !newPage()) {
+    int first = 0;
+    int last = count - 1;
+    if (range.first > 0) {
+        first = std::clamp(range.first - 1, 0, count);
+        last = std::clamp(range.second - 1, first - 1, count - 1);
+    }
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !newPage()) {
             result.ok = false;
             break;
         }
         renderer.render(painter, report.pageAt(i, startCell), units, offsetMm);
         ++result.pages;
-        if (progress && !progress(i + 1, count)) {
+        if (progress && !progress(i - first + 1, last - first + 1)) {
             result.cancelled = true;
             break;
         }
@@ -77,7 +86,8 @@ OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fo
             file.cancelWriting();
             return result;
         }
-        result = paintPages(painter, report, startCell, fonts, QPointF(), progress, [&writer] { return writer.newPage(); });
+        result = paintPages(painter, report, startCell, fonts, QPointF(), {0, 0}, progress,
+                            [&writer] { return writer.newPage(); });
         painter.end();
     }
     if (!result.ok || result.cancelled) {
@@ -105,8 +115,12 @@ OutputResult printPages(const PreparedReport &report, int startCell, FontCache &
         failed.error = QStringLiteral("プリンター「%1」で印刷を始められませんでした。").arg(printer.printerName());
         return failed;
     }
-    OutputResult result =
-        paintPages(painter, report, startCell, fonts, offsetMm, progress, [&printer] { return printer.newPage(); });
+    // The print dialog's page range, when the user chose one.
+    std::pair<int, int> range{0, 0};
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        range = {printer.fromPage(), std::max(printer.fromPage(), printer.toPage())};
+    OutputResult result = paintPages(painter, report, startCell, fonts, offsetMm, range, progress,
+                                     [&printer] { return printer.newPage(); });
     if (result.cancelled)
         printer.abort();
     painter.end();

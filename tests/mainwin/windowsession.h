@@ -2,6 +2,7 @@
 
 #include "dtmjushoroku.h"
 #include "formjushoroku.h"
+#include "reportmodule.h"
 #include "scriptedwindowprompter.h"
 
 #include <QAbstractButton>
@@ -17,9 +18,12 @@ public:
         form = std::make_unique<mainwin::TFormJushoroku>(prompter);
         dataModule = std::make_unique<store::TDtmJushoroku>(prompter.messages, argument);
         form->setDataModule(dataModule.get());
+        reports = std::make_unique<printing::ReportModule>(*dataModule);
+        form->setReports(reports.get());
     }
     ~WindowSession()
     {
+        reports.reset();
         dataModule.reset();
         form.reset();
     }
@@ -59,4 +63,5 @@ public:
     ScriptedWindowPrompter prompter;
     std::unique_ptr<mainwin::TFormJushoroku> form;
     std::unique_ptr<store::TDtmJushoroku> dataModule;
+    std::unique_ptr<printing::ReportModule> reports;
 };
