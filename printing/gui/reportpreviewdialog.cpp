@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -98,24 +100,24 @@ QToolBar *ReportPreviewDialog::buildMainBar()
 
     connect(toolAction(bar, "ActionFirstPage", QStringLiteral("先頭"), QKeySequence(Qt::CTRL | Qt::Key_Home),
                       QStyle::SP_MediaSkipBackward),
-            &QAction::triggered, this, [this] { m_widget->setCurrentPage(1); });
+            &QAction::triggered, this, [this] { goToPage(1); });
     connect(toolAction(bar, "ActionPriorPage", QStringLiteral("前"), QKeySequence(Qt::Key_PageUp), QStyle::SP_ArrowLeft),
-            &QAction::triggered, this, [this] { m_widget->setCurrentPage(m_widget->currentPage() - 1); });
+            &QAction::triggered, this, [this] { goToPage(m_widget->currentPage() - 1); });
     m_page = new QSpinBox;
     m_page->setObjectName(QStringLiteral("SpinBoxPage"));
     m_page->setAccessibleName(QStringLiteral("ページ"));
     m_page->setMinimum(1);
     m_page->setKeyboardTracking(false);
-    connect(m_page, &QSpinBox::valueChanged, this, [this](int page) { m_widget->setCurrentPage(page); });
+    connect(m_page, &QSpinBox::valueChanged, this, &ReportPreviewDialog::goToPage);
     bar->addWidget(m_page);
     m_pageCount = new QLabel;
     m_pageCount->setObjectName(QStringLiteral("LabelPageCount"));
     bar->addWidget(m_pageCount);
     connect(toolAction(bar, "ActionNextPage", QStringLiteral("次"), QKeySequence(Qt::Key_PageDown), QStyle::SP_ArrowRight),
-            &QAction::triggered, this, [this] { m_widget->setCurrentPage(m_widget->currentPage() + 1); });
+            &QAction::triggered, this, [this] { goToPage(m_widget->currentPage() + 1); });
     connect(toolAction(bar, "ActionLastPage", QStringLiteral("最後"), QKeySequence(Qt::CTRL | Qt::Key_End),
                       QStyle::SP_MediaSkipForward),
-            &QAction::triggered, this, [this] { m_widget->setCurrentPage(m_widget->pageCount()); });
+            &QAction::triggered, this, [this] { goToPage(m_widget->pageCount()); });
     bar->addSeparator();
 
     connect(toolAction(bar, "ActionZoomOut", QStringLiteral("縮小"), QKeySequence::ZoomOut), &QAction::triggered, m_widget,
@@ -202,6 +204,13 @@ void ReportPreviewDialog::paintPages(QPrinter *printer)
             printer->newPage();
         m_preview.render(painter, i, units);
     }
+}
+
+void ReportPreviewDialog::goToPage(int page)
+{
+    m_widget->setCurrentPage(std::clamp(page, 1, std::max(m_widget->pageCount(), 1)));
+    // The widget tells of page changes only when the user scrolls.
+    refreshPageControls();
 }
 
 void ReportPreviewDialog::refreshPageControls()

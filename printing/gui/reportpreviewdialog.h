@@ -38,6 +38,7 @@ private:
     QToolBar *buildMainBar();
     QToolBar *buildSettingsBar();
     void paintPages(QPrinter *printer);
+    void goToPage(int page);
     void refreshPageControls();
     void startCellChanged(int cell);
     void printerChanged();

@@ -1,7 +1,10 @@
+#include "appsettings.h"
 #include "builtinreports.h"
+#include "printeroffset.h"
 #include "qtprinters.h"
 #include "templateformat.h"
 #include "templateinstall.h"
+#include "testenvironment.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,4 +140,19 @@ TEST(TemplateFormat, TheShippedTemplatesAreValid)
         EXPECT_EQ(def.preview.maximized, all);
         EXPECT_EQ(def.labels.has_value(), name.startsWith(QStringLiteral("label")));
     }
+}
+
+TEST(PrinterOffsetSetting, KeptPerPrinterAndReadSafely)
+{
+    TestProfile profile;
+    {
+        store::AppSettings settings;
+        PrinterOffset{1.5, -0.5}.save(settings, QStringLiteral("Canon_TS8330"));
+        settings.writeString(QStringLiteral("PrinterOffset"), QStringLiteral("Broken.Right"), QStringLiteral("abc"));
+        settings.writeString(QStringLiteral("PrinterOffset"), QStringLiteral("Broken.Down"), QStringLiteral("999"));
+    }
+    const store::AppSettings settings;
+    EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Canon_TS8330")), (PrinterOffset{1.5, -0.5}));
+    EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Other")), (PrinterOffset{0, 0}));
+    EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Broken")), (PrinterOffset{0, kMaxPrinterOffsetMm}));
 }
