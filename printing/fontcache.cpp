@@ -11,12 +11,13 @@ namespace {
 
 hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *userData)
 {
-    const auto *raw = static_cast<const QRawFont *>(userData);
+    const auto *face = static_cast<const ShapingFace *>(userData);
     const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
-    const QByteArray table = raw->fontTable(name);
+    const QByteArray &table = face->table(name);
     if (table.isEmpty())
         return nullptr;
-    return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()), HB_MEMORY_MODE_DUPLICATE, nullptr,
+    // The face keeps the table as long as HarfBuzz may read it.
+    return hb_blob_create(table.constData(), static_cast<unsigned>(table.size()), HB_MEMORY_MODE_READONLY, nullptr,
                           nullptr);
 }
 
@@ -74,7 +75,7 @@ QString resolveFontFamily(const QString &requested)
 
 ShapingFace::ShapingFace(const QRawFont &raw) : m_raw(raw)
 {
-    hb_face_t *face = hb_face_create_for_tables(referenceTable, &m_raw, nullptr);
+    hb_face_t *face = hb_face_create_for_tables(referenceTable, this, nullptr);
     m_upem = int(hb_face_get_upem(face));
     m_hbFont = hb_font_create(face);
     hb_face_destroy(face); // the font holds its own reference
@@ -93,6 +94,28 @@ ShapingFace::ShapingFace(const QRawFont &raw) : m_raw(raw)
 ShapingFace::~ShapingFace()
 {
     hb_font_destroy(m_hbFont);
+}
+
+const QByteArray &ShapingFace::table(const char *tag) const
+{
+    const QByteArray key(tag);
+    auto it = m_tables.find(key);
+    if (it == m_tables.end())
+        it = m_tables.insert(key, m_raw.fontTable(tag));
+    return it.value();
+}
+
+QRectF ShapingFace::inkOf(quint32 glyph) const
+{
+    auto it = m_inks.find(glyph);
+    if (it == m_inks.end()) {
+        hb_glyph_extents_t extents{};
+        QRectF ink;
+        if (hb_font_get_glyph_extents(m_hbFont, glyph, &extents))
+            ink = QRectF(extents.x_bearing, -extents.y_bearing, extents.width, -extents.height);
+        it = m_inks.insert(glyph, ink);
+    }
+    return it.value();
 }
 
 QRawFont ShapingFace::atSize(double pixelSize) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <map>
 #include <memory>
@@ -28,9 +30,15 @@ public:
     QString familyName() const { return m_raw.familyName(); }
     // The face at a size in pixels (of whatever unit the painter uses).
     QRawFont atSize(double pixelSize) const;
+    // A glyph's ink in font units, y down from its origin.
+    QRectF inkOf(quint32 glyph) const;
+    // A table of the font, read once and kept for HarfBuzz.
+    const QByteArray &table(const char *tag) const;
 
 private:
     QRawFont m_raw;
+    mutable QHash<QByteArray, QByteArray> m_tables;
+    mutable QHash<quint32, QRectF> m_inks;
     hb_font_t *m_hbFont = nullptr;
     int m_upem = 1000;
     double m_ascender = 880;

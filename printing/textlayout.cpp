@@ -194,19 +194,6 @@ TextLayout layoutText(FontCache &fonts, const QString &text, const TextStyle &st
     return layout;
 }
 
-namespace {
-
-// A glyph's ink in font units, y down from its origin, from the outline's extents.
-QRectF glyphInk(const ShapingFace &face, quint32 glyph)
-{
-    hb_glyph_extents_t extents{};
-    if (!hb_font_get_glyph_extents(face.hbFont(), glyph, &extents))
-        return QRectF();
-    return QRectF(extents.x_bearing, -extents.y_bearing, extents.width, -extents.height);
-}
-
-} // namespace
-
 TextLayout layoutPostalCode(FontCache &fonts, const PostalCodeBoxes &boxes)
 {
     TextLayout layout;
@@ -222,7 +209,7 @@ TextLayout layoutPostalCode(FontCache &fonts, const PostalCodeBoxes &boxes)
         const ShapedLine shaped = shape(face, digits.mid(qsizetype(i), 1), false);
         const quint32 glyph = shaped.glyphs.isEmpty() ? 0 : shaped.glyphs.first();
         glyphs.push_back(glyph);
-        inks.push_back(glyphInk(face, glyph));
+        inks.push_back(face.inkOf(glyph));
         inkUnion = inkUnion.isNull() ? inks.back() : inkUnion.united(inks.back());
     }
     double em = boxes.pointSize * kMmPerPoint;
