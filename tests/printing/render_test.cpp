@@ -311,3 +311,14 @@ TEST_F(RenderTest, PdfPagesHaveTheReportsPaperSize)
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(QFile::exists(cancelledPath));
 }
+
+TEST(PageLayout, PostcardsAndA4GoToThePrinterByName)
+{
+    EXPECT_EQ(pageLayoutFor(shipped(QStringLiteral("hagaki_tate_jitaku.fr3")).page).pageSize().id(), QPageSize::Postcard);
+    EXPECT_EQ(pageLayoutFor(shipped(QStringLiteral("label_jitaku.fr3")).page).pageSize().id(), QPageSize::A4);
+    const QPageLayout landscape = pageLayoutFor(PageSetup{100, 148, Orientation::Landscape, Margins{10, 10, 10, 10}});
+    EXPECT_EQ(landscape.pageSize().id(), QPageSize::Postcard);
+    EXPECT_EQ(landscape.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(landscape.margins(), QMarginsF(0, 0, 0, 0));
+    EXPECT_EQ(pageLayoutFor(PageSetup{90, 55, Orientation::Portrait, Margins{}}).pageSize().id(), QPageSize::Custom);
+}
