@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "photoediting.h"
+#include "photoerror.h"
 #include "windowprompter.h"
 
 #include <QAction>
@@ -42,16 +43,30 @@ void PhotoView::bind(store::Dataset &photos, WindowPrompter &prompter, const QSt
     m_photos = &photos;
     m_prompter = &prompter;
     m_saveFolder = saveFolder;
-    const int index = photos.layout().columnIndex(u"Gazou");
-    auto follow = [this, &photos, index] { showPicture(photos.isActive() ? photos.value(index).toByteArray() : QByteArray()); };
-    connect(&photos, &store::Dataset::currentChanged, this, follow);
-    connect(&photos, &store::Dataset::rowsReset, this, follow);
-    connect(&photos, &store::Dataset::stateChanged, this, follow);
-    connect(&photos, &store::Dataset::fieldChanged, this, [follow, index](int changed) {
-        if (changed == index)
-            follow();
+    m_pictureColumn = photos.layout().columnIndex(u"Gazou");
+    connect(&photos, &store::Dataset::currentChanged, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::rowsReset, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::stateChanged, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::fieldChanged, this, [this](int changed) {
+        if (changed == m_pictureColumn)
+            showRecord();
     });
-    follow();
+    showRecord();
+}
+
+void PhotoView::showRecord()
+{
+    showPicture(m_photos && m_photos->isActive() ? m_photos->value(m_pictureColumn).toByteArray() : QByteArray());
+}
+
+void PhotoView::showPreview(const QImage &picture)
+{
+    if (picture.isNull()) {
+        showRecord();
+        return;
+    }
+    m_image = picture;
+    rescale();
 }
 
 void PhotoView::showPicture(const QByteArray &bytes)
@@ -88,8 +103,14 @@ void PhotoView::copy()
 void PhotoView::paste()
 {
     const QImage pasted = QGuiApplication::clipboard()->image();
-    if (m_photos && !pasted.isNull())
+    if (!m_photos || pasted.isNull())
+        return;
+    try {
         storePhoto(*m_photos, pasted);
+    } catch (const photos::PhotoError &e) {
+        if (m_prompter)
+            m_prompter->error(e.message());
+    }
 }
 
 void PhotoView::remove()
