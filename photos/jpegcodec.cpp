@@ -1,6 +1,7 @@
 #include "jpegcodec.h"
 
 #include "photoerror.h"
+#include "picturememory.h"
 
 #include <QPainter>
 
@@ -66,7 +67,7 @@ bool runDecoding(Decoding &d, QByteArrayView data)
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&d.info);
-    d.picture = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB888);
+    d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
     if (d.picture.isNull()) {
         d.noMemory = true;
         return false;

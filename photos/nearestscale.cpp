@@ -1,6 +1,7 @@
 #include "nearestscale.h"
 
 #include "photoerror.h"
+#include "picturememory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ QImage scaleToWidth(const QImage &picture, int width)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB888);
     const int targetHeight = heightAtWidth(source.size(), width);
-    QImage target(width, targetHeight, QImage::Format_RGB888);
+    QImage target = newRgbPicture(width, targetHeight);
     if (target.isNull())
         throw outOfMemory(width, targetHeight);
 

@@ -74,10 +74,10 @@ void PhotoCommands::importFile(const QString &path)
 
     ImportCase facts;
     facts.width = file.picture.width();
-    facts.hasExif = ExifInfo::hasExif(file.bytes);
+    facts.hasExif = ExifInfo::hasExif(file.bytes());
     if (facts.hasExif) {
         ExifInfo exif;
-        exif.read(file.bytes);
+        exif.read(file.bytes());
         facts.orientation = exif.orientation();
         // A missing or unreadable shooting date leaves the date empty.
         m_photos.setDate(kShootingDate, shootingDate(exif.dateTimeOriginal()));

@@ -3,16 +3,22 @@
 #include "importplan.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
+#include <memory>
 
 namespace photos {
 
+class PhotoMemory;
+
 // A picture file as the import reads it.
 struct PictureFile {
-    QByteArray bytes;  // the file as it is
-    QImage picture;    // as the file holds it: no EXIF orientation applied
+    std::shared_ptr<const PhotoMemory> contents; // the file as it is
+    QImage picture;      // as the file holds it: no EXIF orientation applied
     bool isJpeg = false; // the picture came from the JPEG decoder
+
+    QByteArrayView bytes() const;
 };
 
 // Reads a picture file: a JPEG through the one JPEG codec, any other kind

@@ -1,6 +1,7 @@
 #include "quarterturn.h"
 
 #include "photoerror.h"
+#include "picturememory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,7 @@ void quarterTurn(QImage &picture, TurnDirection direction)
         throw outOfMemory(picture.width(), picture.height());
     const int width = source.width();
     const int height = source.height();
-    QImage target(height, width, QImage::Format_RGB888);
+    QImage target = newRgbPicture(height, width);
     if (target.isNull() && !source.isNull())
         throw outOfMemory(height, width);
 
