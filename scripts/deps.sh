@@ -7,12 +7,13 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libgtest-dev
+  libjpeg62-turbo-dev libexif-dev
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then
-  # sqlite3 for the benchmarks' comparisons; a real input method (fcitx5 + Mozc
-  # on a private X server) for the end-to-end test of reading capture.
-  packages+=(sqlite3 fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
+  # sqlite3, djpeg and time for the benchmarks' comparisons; a real input method
+  # (fcitx5 + Mozc on a private X server) for the end-to-end test of reading capture.
+  packages+=(sqlite3 libjpeg-turbo-progs time fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
 fi
 
 missing=()
