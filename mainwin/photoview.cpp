@@ -1,6 +1,7 @@
 #include "photoview.h"
 
 #include "dataset.h"
+#include "jpegcodec.h"
 #include "photoediting.h"
 #include "photoerror.h"
 #include "windowprompter.h"
@@ -72,7 +73,16 @@ void PhotoView::showPreview(const QImage &picture)
 void PhotoView::showPicture(const QByteArray &bytes)
 {
     m_bytes = bytes;
-    m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    m_image = QImage();
+    if (photos::startsAsJpeg(bytes)) {
+        // Shown as the turn buttons will decode it: with the book's own codec.
+        try {
+            m_image = photos::decodeJpeg(bytes);
+        } catch (const photos::PhotoError &) {
+        }
+    } else if (!bytes.isEmpty()) {
+        m_image = QImage::fromData(bytes);
+    }
     rescale();
     updateActions();
 }
@@ -143,7 +153,13 @@ void PhotoView::rescale()
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(m_image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize shown = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    QImage source = m_image;
+    // A camera photo is first thinned to twice the shown size, which keeps
+    // the smooth scaling quick and small.
+    if (source.width() > 4 * shown.width() && source.height() > 4 * shown.height())
+        source = source.scaled(shown * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setPixmap(QPixmap::fromImage(source.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace mainwin
