@@ -173,6 +173,7 @@ QWidget *CardPage::buildUpperPart()
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 3);
+    labelFieldsOf(grid);
     return upper;
 }
 
@@ -219,6 +220,7 @@ QWidget *CardPage::buildHomeTab()
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
+    labelFieldsOf(grid);
     return tab;
 }
 
@@ -265,6 +267,7 @@ QWidget *CardPage::buildWorkTab()
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
+    labelFieldsOf(grid);
     return tab;
 }
 

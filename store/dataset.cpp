@@ -170,6 +170,10 @@ bool Dataset::beginNewRow(bool atEnd)
     requireActive();
     if (!checkBrowseMode())
         return false;
+    // A new detail row takes the master row's key, which a master row still
+    // being inserted does not have yet: store the master first, as a move would.
+    if (m_master && m_master->isEditing() && !m_master->checkBrowseMode())
+        return false;
     if (!fire(Event::BeforeInsert))
         return false;
     m_indexBeforeInsert = m_current;

@@ -73,7 +73,8 @@ public:
 
     // Begins editing the current row; on an empty table it begins a new row instead.
     bool edit();
-    // Begins a new row at the current position, or at the end.
+    // Begins a new row at the current position, or at the end. A detail first
+    // ends the editing of its master row, so the new row has a stored owner.
     bool insert();
     bool append();
     bool post();
