@@ -58,4 +58,5 @@ echo "$(basename "$photo") to width $width; medians of $runs runs, wall clock / 
 echo "  import, whole program:     ${wall[import]} ms / ${cpu[import]} ms / $((peak[import] / 1024)) MiB"
 echo "  djpeg, full-size decode:   ${wall[djpeg]} ms / ${cpu[djpeg]} ms / $((peak[djpeg] / 1024)) MiB"
 echo "  ratio: $(ratio "${wall[import]}" "${wall[djpeg]}") wall, $(ratio "${cpu[import]}" "${cpu[djpeg]}") CPU"
-"$bench" "$photo" "$width" 1 50 | tail -1
+# Inside the program: the import alone (without the start of the program), and the turn.
+"$bench" "$photo" "$width" 5 50 | tail -2
