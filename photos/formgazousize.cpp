@@ -58,7 +58,6 @@ TFormGazouSize::TFormGazouSize(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormGazouSize"));
     setWindowTitle(QStringLiteral("画像の保存時のサイズ"));
-    setFixedSize(designedClientSize());
     setFont(dialogFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
@@ -119,6 +118,10 @@ TFormGazouSize::TFormGazouSize(QWidget *parent)
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+
+    // The fonts standing in for Meiryo UI are wider: the dialog grows rather
+    // than cut its captions.
+    setFixedSize(designedClientSize().expandedTo(layout->sizeHint()));
 
     setTabOrder(m_resize, m_width);
     setTabOrder(m_width, m_original);

@@ -96,7 +96,12 @@ void FormGazouSizeTest::looksAsDesigned()
     QCOMPARE(d.find<QLabel>("LabelOriginalHeight")->text(), QStringLiteral("高さ：3264 ピクセル"));
 
     d.open();
-    QCOMPARE(d.form.size(), QSize(345, 189));
+    QCOMPARE(d.form.height(), 189);
+    QVERIFY(d.form.width() >= 345);
+    for (const char *choice : {"RadioButtonResize", "RadioButtonOriginalSize"}) {
+        const QWidget *radio = d.find(choice);
+        QVERIFY2(radio->width() >= radio->sizeHint().width(), choice); // the caption is not cut
+    }
     // Tab goes: the resize choice, the width, the original-size choice, OK, Cancel.
     QCOMPARE(QApplication::focusWidget(), d.find("RadioButtonResize"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
