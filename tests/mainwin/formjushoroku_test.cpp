@@ -480,7 +480,8 @@ void FormJushorokuTest::aBookThatCannotBeOpenedStillGivesAWorkingWindow()
     ScriptedPrompter first;
     TDtmJushoroku running(first, QString()); // holds the book
     Session s;
-    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。")}));
+    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。\n"
+                                                                      "この住所録は別のハルニレで開かれているようです。")}));
     s.show();
     QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
     auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");

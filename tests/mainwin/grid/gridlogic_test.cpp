@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NavigatorCase{"last", {true, State::Browse, 3, 2}, QStringLiteral("FPIDER")},
                     NavigatorCase{"editing first", {true, State::Edit, 3, 0}, QStringLiteral("NLIDOCR")},
                     NavigatorCase{"new into empty", {true, State::Insert, 0, 0}, QStringLiteral("IDOCR")},
-                    NavigatorCase{"new among three", {true, State::Insert, 3, 0}, QStringLiteral("FPNLIDOCR")}));
+                    NavigatorCase{"new among three", {true, State::Insert, 3, 0}, QStringLiteral("FPNLIDOCR")},
+                    NavigatorCase{"read-only", {true, State::Browse, 3, 1, true}, QStringLiteral("FPNLR")}));
 
 TEST(Navigator, CaptionsAndHiddenButtons)
 {
