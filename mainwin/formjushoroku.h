@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -13,6 +14,11 @@ class QToolButton;
 
 namespace store {
 class TDtmJushoroku;
+}
+
+namespace photos {
+class PhotoCommands;
+class TFormGazouSize;
 }
 
 namespace printing {
@@ -49,6 +55,9 @@ public:
 
     // Binds the window to the data module once it exists.
     void setDataModule(store::TDtmJushoroku *dataModule);
+    // The image-size dialog, which the program makes after the data module;
+    // the photo page's load and turn buttons work once both are there.
+    void setImageSizeDialog(photos::TFormGazouSize *dialog);
     // The report objects, made beside the data module.
     void setReports(printing::ReportModule *reports) { m_reports = reports; }
 
@@ -69,6 +78,7 @@ private:
     QWidget *buildStatusBar();
 
     void selectSubTabFor(const QString &destination);
+    void attachPhotoCommands();
 
     void FormCreate();
     void FormShow();
@@ -121,6 +131,8 @@ private:
 
     WindowPrompter &m_prompter;
     store::TDtmJushoroku *m_dataModule = nullptr;
+    photos::TFormGazouSize *m_imageSizeDialog = nullptr;
+    std::unique_ptr<photos::PhotoCommands> m_photoCommands;
     printing::ReportModule *m_reports = nullptr;
 
     QTabWidget *m_pages = nullptr;

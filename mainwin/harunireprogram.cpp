@@ -2,6 +2,7 @@
 
 #include "batchprint.h"
 #include "dtmjushoroku.h"
+#include "formgazousize.h"
 #include "formjushoroku.h"
 #include "harunireapplication.h"
 #include "messageboxprompter.h"
@@ -70,6 +71,9 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     form.setDataModule(&dataModule);
     if (dataModule.quitRequested())
         return 1;
+    // Hidden until a photo import asks; gone before the window, which it sits over.
+    photos::TFormGazouSize formGazouSize(&form);
+    form.setImageSizeDialog(&formGazouSize);
     printing::installMissingTemplates(dataModule.DocDir());
     printing::ReportModule reports(dataModule);
     form.setReports(&reports);

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -142,6 +144,21 @@ std::optional<QString> MessageBoxPrompter::chooseReportFile(const QString &folde
 std::unique_ptr<printing::ProgressReporter> MessageBoxPrompter::beginProgress(const QString &label)
 {
     return printing::progressDialog(m_parent, label);
+}
+
+QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
+{
+    const QString folder = lastChosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                                                : QFileInfo(lastChosen).absolutePath();
+    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Every file is "*" here: "*.*" would pass over names without a dot.
+    dialog.setNameFilters({QStringLiteral("JPEG イメージファイル (*.jpg)"), QStringLiteral("JPEG イメージファイル (*.jpeg)"),
+                           QStringLiteral("すべてのファイル (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void MessageBoxPrompter::openUrl(const QUrl &url)

@@ -29,6 +29,7 @@ public:
     void showPreview(printing::ReportPreview &preview) override;
     std::optional<QString> chooseReportFile(const QString &folder) override;
     std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override;
+    QString choosePicture(const QString &lastChosen) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -37,7 +37,14 @@ public:
     {
         return printing.beginProgress(label);
     }
+    QString choosePicture(const QString &lastChosen) override
+    {
+        pictureDialogs << lastChosen;
+        return pictureAnswer;
+    }
 
     QString saveFileAnswer; // empty: the user cancels
+    QString pictureAnswer;  // empty: the user cancels
+    QStringList pictureDialogs; // the file chosen last, at each opening
     QList<QPair<QString, QString>> saveDialogs;
 };
