@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -13,6 +14,16 @@ class QToolButton;
 
 namespace store {
 class TDtmJushoroku;
+}
+
+namespace photos {
+class PhotoCommands;
+class TFormGazouSize;
+}
+
+namespace printing {
+class Report;
+class ReportModule;
 }
 
 namespace texttools {
@@ -44,6 +55,11 @@ public:
 
     // Binds the window to the data module once it exists.
     void setDataModule(store::TDtmJushoroku *dataModule);
+    // The image-size dialog, which the program makes after the data module;
+    // the photo page's load and turn buttons work once both are there.
+    void setImageSizeDialog(photos::TFormGazouSize *dialog);
+    // The report objects, made beside the data module.
+    void setReports(printing::ReportModule *reports) { m_reports = reports; }
 
     // "件数：" and the number of shown address records.
     void refreshCount();
@@ -62,6 +78,7 @@ private:
     QWidget *buildStatusBar();
 
     void selectSubTabFor(const QString &destination);
+    void attachPhotoCommands();
 
     void FormCreate();
     void FormShow();
@@ -83,6 +100,23 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
 
+    // Print page commands.
+    void wirePrinting();
+    void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    void printWithChosenTemplate(printing::Report &report);
+    void ButtonYokoJitakuClick();
+    void ButtonTateJitakuClick();
+    void ButtonYokoKinmuClick();
+    void ButtonTateKinmuClick();
+    void JvHTButtonYokoAllClick();
+    void JvHTButtonTateAllClick();
+    void ButtonYokoKinmuAllClick();
+    void ButtonTateKinmuAllClick();
+    void ButtonlabeljitakuClick();
+    void ButtonlabelkinmusakiClick();
+    void Button1SelectClick();
+    void ButtonAllSelectClick();
+
     // A named control of the window; it must exist.
     template <typename T>
     T *child(const char *objectName) const
@@ -97,6 +131,9 @@ private:
 
     WindowPrompter &m_prompter;
     store::TDtmJushoroku *m_dataModule = nullptr;
+    photos::TFormGazouSize *m_imageSizeDialog = nullptr;
+    std::unique_ptr<photos::PhotoCommands> m_photoCommands;
+    printing::ReportModule *m_reports = nullptr;
 
     QTabWidget *m_pages = nullptr;
     CaptionNavigator *m_navigator = nullptr;

@@ -12,6 +12,8 @@ class MessageBoxPrompter : public WindowPrompter {
 public:
     // Boxes are centred on this window once it is set.
     void setParentWindow(QWidget *window) { m_parent = window; }
+    // Where the template and PDF dialogs start.
+    void setDocumentFolder(const QString &folder) { m_documentFolder = folder; }
 
     void warning(const QString &text) override;
     bool confirmYesNo(const QString &text) override;
@@ -25,9 +27,14 @@ public:
     void message(const QString &text) override;
     QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
     std::unique_ptr<WorkProgress> beginWork(const QString &text, int total) override;
+    void showPreview(printing::ReportPreview &preview) override;
+    std::optional<QString> chooseReportFile(const QString &folder) override;
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override;
+    QString choosePicture(const QString &lastChosen) override;
 
 private:
     QPointer<QWidget> m_parent;
+    QString m_documentFolder;
 };
 
 } // namespace mainwin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompter.h"
+#include "reportprompter.h"
 #include "workprogress.h"
 
 #include <QFont>
@@ -11,8 +11,9 @@
 namespace mainwin {
 
 // The prompting interface of the main window: the store's questions and
-// messages, plus the window's own modal dialogs and the desktop hand-off.
-class WindowPrompter : public store::Prompter {
+// messages, the printing's preview and file dialog, plus the window's own
+// modal dialogs and the desktop hand-off.
+class WindowPrompter : public printing::ReportPrompter {
 public:
     // The font dialog; nothing when the user cancels.
     virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;
@@ -25,6 +26,9 @@ public:
     // The save dialog, starting in a folder; the suffix is added to a name
     // typed without one. Empty when the user cancels.
     virtual QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) = 0;
+    // The open dialog for a photo (JPEG files, or any file), starting beside
+    // the file chosen last. Empty when the user cancels.
+    virtual QString choosePicture(const QString &lastChosen) = 0;
     // Progress of work of total steps: a dialog with the text and a cancel
     // button that shows once the work has run about half a second, and closes
     // when the returned object goes. Null: nobody watches.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scriptedprompter.h"
+#include "scriptedreportprompter.h"
 #include "windowprompter.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 class ScriptedWindowPrompter : public mainwin::WindowPrompter {
 public:
     ScriptedPrompter messages;
+    RecordedPrinting printing;
     std::optional<QFont> fontAnswer;
     QList<QUrl> openedUrls;
     QStringList aboutTexts;
@@ -29,7 +31,21 @@ public:
         return saveFileAnswer;
     }
 
+    void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
+    std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
+    {
+        return printing.beginProgress(label);
+    }
+    QString choosePicture(const QString &lastChosen) override
+    {
+        pictureDialogs << lastChosen;
+        return pictureAnswer;
+    }
+
     QString saveFileAnswer; // empty: the user cancels
+    QString pictureAnswer;  // empty: the user cancels
+    QStringList pictureDialogs; // the file chosen last, at each opening
     QList<QPair<QString, QString>> saveDialogs;
 
     // Long work: its text and total, and every step it reported; the user
