@@ -8,6 +8,39 @@
 
 namespace texttools {
 
+namespace {
+
+const QString kRowColumns =
+    QStringLiteral("SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" ");
+
+std::vector<PostalRow> readRows(store::SqliteStatement &query)
+{
+    std::vector<PostalRow> rows;
+    while (query.step())
+        rows.push_back({query.columnInt(0), query.columnText(1), query.columnText(2), query.columnText(3),
+                        query.columnText(4)});
+    return rows;
+}
+
+void requireOpenZipTable(store::TDtmJushoroku &dm)
+{
+    if (!dm.DBTableZipAddrs().isActive())
+        throw store::StoreError(QStringLiteral("テーブル ZipAddrs が開かれていません。"));
+}
+
+// What the postal-code box holds besides its mask: digits the user typed.
+QString typedDigits(const QString &shownCode)
+{
+    QString digits;
+    for (QChar c : shownCode) {
+        if (c != u'-' && c != u'_' && !c.isSpace())
+            digits += c;
+    }
+    return digits;
+}
+
+} // namespace
+
 QString zipCodeFromShownText(const QString &shownCode)
 {
     QString code = shownCode;
@@ -15,27 +48,49 @@ QString zipCodeFromShownText(const QString &shownCode)
     return code;
 }
 
-std::optional<QString> findZipAddress(store::SqliteDb &db, const QString &zipCode)
+std::vector<PostalRow> readPostalRows(store::SqliteDb &db, const QString &zipCode)
 {
-    // Several rows can share a code; the first imported one wins.
-    store::SqliteStatement query = db.prepare(QStringLiteral(
-        "SELECT \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" "
-        "WHERE \"ZipCode\" = ? ORDER BY \"Counter\" LIMIT 1"));
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("WHERE \"ZipCode\" = ? ORDER BY \"Counter\""));
     query.bindText(1, zipCode);
-    if (!query.step())
-        return std::nullopt;
-    return query.columnText(0) + query.columnText(1) + query.columnText(2);
+    return readRows(query);
+}
+
+std::vector<PostalRow> readAllPostalRows(store::SqliteDb &db)
+{
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
+    return readRows(query);
+}
+
+QStringList findZipAddresses(store::SqliteDb &db, const QString &zipCode)
+{
+    QStringList addresses;
+    for (const PostalRow &row : joinSplitTownAreas(readPostalRows(db, zipCode))) {
+        for (const QString &town : cleanTownArea(row.city, row.townArea)) {
+            const QString address = row.prefecture + row.city + town;
+            if (!addresses.contains(address))
+                addresses << address;
+        }
+    }
+    return addresses;
 }
 
 LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
                             store::Prompter &prompter)
 {
-    if (!dm.DBTableZipAddrs().isActive())
-        throw store::StoreError(QStringLiteral("テーブル ZipAddrs が開かれていません。"));
-    const std::optional<QString> found = findZipAddress(dm.database(), zipCodeFromShownText(shownCode));
-    if (!found) {
+    requireOpenZipTable(dm);
+    const QStringList found = findZipAddresses(dm.database(), zipCodeFromShownText(shownCode));
+    if (found.isEmpty()) {
         prompter.warning(QStringLiteral("住所が見つかりませんでした。"));
         return LookupOutcome::NotFound;
+    }
+    qsizetype chosen = 0;
+    if (found.size() > 1) {
+        const std::optional<qsizetype> choice = prompter.chooseFromList(
+            QStringLiteral("住所の選択"),
+            QStringLiteral("この郵便番号には複数の地域があります。\n入力する住所を選んでください。"), found);
+        if (!choice || *choice < 0 || *choice >= found.size())
+            return LookupOutcome::Declined;
+        chosen = *choice;
     }
 
     store::Dataset &addresses = dm.DBTableJushoroku();
@@ -47,7 +102,57 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
 
     if (!addresses.edit())
         return LookupOutcome::Declined;
-    addresses.setText(line1, *found);
+    addresses.setText(line1, found[chosen]);
+    return LookupOutcome::Written;
+}
+
+const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
+{
+    if (!m_index)
+        m_index = std::make_unique<PostalAddressIndex>(joinSplitTownAreas(readAllPostalRows(db)));
+    return *m_index;
+}
+
+QString shownPostalCode(const QString &zipCode)
+{
+    if (zipCode.size() != 7)
+        return zipCode;
+    return zipCode.left(3) + u'-' + zipCode.mid(3);
+}
+
+LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
+                               store::Prompter &prompter, LazyPostalAddressIndex &index)
+{
+    requireOpenZipTable(dm);
+    store::Dataset &addresses = dm.DBTableJushoroku();
+    const AddressLineColumns columns = addressLineColumns(side);
+    const QList<PostalMatch> found = index.get(dm.database()).find(addresses.text(columns.line1));
+    if (found.isEmpty()) {
+        prompter.warning(QStringLiteral("郵便番号が見つかりませんでした。"));
+        return LookupOutcome::NotFound;
+    }
+    qsizetype chosen = 0;
+    if (found.size() > 1) {
+        QStringList items;
+        for (const PostalMatch &match : found)
+            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address;
+        const std::optional<qsizetype> choice = prompter.chooseFromList(
+            QStringLiteral("郵便番号の選択"),
+            QStringLiteral("この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
+            items);
+        if (!choice || *choice < 0 || *choice >= found.size())
+            return LookupOutcome::Declined;
+        chosen = *choice;
+    }
+
+    const QString entered = typedDigits(shownCode);
+    if (!entered.isEmpty() && entered != found[chosen].zipCode
+        && !prompter.confirmYesNo(QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")))
+        return LookupOutcome::Declined;
+
+    if (!addresses.edit())
+        return LookupOutcome::Declined;
+    addresses.setText(columns.postalCode, shownPostalCode(found[chosen].zipCode));
     return LookupOutcome::Written;
 }
 
