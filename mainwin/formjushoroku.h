@@ -1,5 +1,7 @@
 #pragma once
 
+#include "postalcodelookup.h"
+
 #include <QWidget>
 #include <vector>
 
@@ -17,7 +19,6 @@ class TDtmJushoroku;
 
 namespace texttools {
 enum class AddressConversion;
-enum class AddressSide;
 }
 
 namespace mainwin {
@@ -78,6 +79,9 @@ private:
     void lookUpPostalCode(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
     void BitBtnZipFindClick();
     void BitBtnZipFindKinmusakiClick();
+    void lookUpPostalCodeOfAddress(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
+    void BitBtnAddrFindClick();
+    void BitBtnAddrFindKinmusakiClick();
     Selection selection() const;
     void CheckBoxSelectJokenClick();
     void BitBtnCopyAppeClick();
@@ -115,6 +119,7 @@ private:
     QLabel *m_countLabel = nullptr;
     QLabel *m_photoCountLabel = nullptr;
     QCheckBox *m_keepPosition = nullptr;
+    texttools::LazyPostalAddressIndex m_postalIndex;
 };
 
 } // namespace mainwin
