@@ -82,6 +82,13 @@ ChomeNumber chomeNumberAt(QStringView text)
 
 QString matchingForm(QStringView text)
 {
+    auto changes = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F) || u == u'\u3000' || u == u'ヶ' || u == u'丁';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), changes))
+        return text.toString();
+
     const QString wide = HanKanaToZen(HanEisuToZen(text.toString()));
     QString form;
     form.reserve(wide.size());
@@ -107,47 +114,71 @@ QString matchingForm(QStringView text)
 
 PostalAddressIndex::PostalAddressIndex(const std::vector<PostalRow> &rows)
 {
-    QHash<QString, int> cityIndex;
-    int current = -1;
-    int order = 0;
-    for (const PostalRow &row : rows) {
-        // The table lists a city's rows together; the hash is for the rest.
-        if (current < 0 || m_cities[size_t(current)].name != row.city
-            || m_cities[size_t(current)].prefecture != row.prefecture) {
-            const QString id = row.prefecture + u'\n' + row.city;
-            const auto found = cityIndex.constFind(id);
-            if (found != cityIndex.cend()) {
-                current = *found;
-            } else {
-                current = int(m_cities.size());
-                cityIndex.insert(id, current);
-                m_cities.push_back({row.prefecture, row.city, {}});
-            }
-        }
-        City &city = m_cities[size_t(current)];
-        for (TownPlace &townPlace : townPlaces(row.city, row.townArea)) {
-            if (!city.places.empty()) {
-                const Place &last = city.places.back();
-                if (last.zipCode == row.zipCode && last.town == townPlace.town && last.chome == townPlace.chome)
-                    continue;
-            }
-            Place place;
-            place.key = matchingForm(townPlace.town);
-            place.town = place.key == townPlace.town ? place.key : std::move(townPlace.town);
-            place.zipCode = row.zipCode;
-            place.chome = std::move(townPlace.chome);
-            place.order = order;
-            city.places.push_back(std::move(place));
-            ++m_placeCount;
-        }
-        ++order;
+    for (const PostalRow &row : rows)
+        add(row);
+}
+
+PostalAddressIndex::City &PostalAddressIndex::cityOf(const PostalRow &row)
+{
+    // The table lists a city's rows together; the hash is for the rest.
+    if (m_current >= 0) {
+        const City &current = m_cities[size_t(m_current)];
+        if (current.name == row.city && current.prefecture == row.prefecture)
+            return m_cities[size_t(m_current)];
     }
-    for (size_t i = 0; i < m_cities.size(); ++i) {
-        const City &city = m_cities[i];
-        for (const QString &key : {matchingForm(QString(city.prefecture + city.name)), matchingForm(city.name)}) {
-            m_citiesByKey.insert(key, int(i));
-            m_longestCityKey = std::max(m_longestCityKey, key.size());
+    const QString id = row.prefecture + u'\n' + row.city;
+    const auto found = m_cityIds.constFind(id);
+    if (found != m_cityIds.cend()) {
+        m_current = *found;
+        return m_cities[size_t(m_current)];
+    }
+    m_current = int(m_cities.size());
+    m_cityIds.insert(id, m_current);
+    m_cities.push_back({row.prefecture, row.city, {}});
+    for (const QString &key : {matchingForm(QString(row.prefecture + row.city)), matchingForm(row.city)}) {
+        m_citiesByKey.insert(key, m_current);
+        m_longestCityKey = std::max(m_longestCityKey, key.size());
+    }
+    return m_cities.back();
+}
+
+void PostalAddressIndex::add(const PostalRow &row)
+{
+    bool isCode = false;
+    const quint32 zipCode = row.zipCode.size() == 7 ? row.zipCode.toUInt(&isCode) : 0;
+    if (!isCode)
+        return;
+    City &city = cityOf(row);
+    const quint32 order = m_order++;
+    for (const TownPlace &townPlace : townPlaces(row.city, row.townArea)) {
+        if (!city.places.empty()) {
+            const Place &last = city.places.back();
+            const bool sameChome = std::equal(townPlace.chome.cbegin(), townPlace.chome.cend(),
+                                              m_chome.cbegin() + last.chome, m_chome.cbegin() + last.chome + last.chomeCount);
+            if (last.zipCode == zipCode && text(last.town, last.townLength) == townPlace.town
+                && last.chomeCount == quint32(townPlace.chome.size()) && sameChome)
+                continue;
         }
+        Place place;
+        place.zipCode = zipCode;
+        place.order = order;
+        place.town = quint32(m_text.size());
+        place.townLength = quint16(std::min<qsizetype>(townPlace.town.size(), 0xFFFF));
+        m_text += QStringView(townPlace.town).left(place.townLength);
+        const QString key = matchingForm(townPlace.town);
+        if (key == townPlace.town) {
+            place.key = place.town;
+            place.keyLength = place.townLength;
+        } else {
+            place.key = quint32(m_text.size());
+            place.keyLength = quint16(std::min<qsizetype>(key.size(), 0xFFFF));
+            m_text += QStringView(key).left(place.keyLength);
+        }
+        place.chome = quint32(m_chome.size());
+        place.chomeCount = quint32(townPlace.chome.size());
+        m_chome.insert(m_chome.end(), townPlace.chome.cbegin(), townPlace.chome.cend());
+        city.places.push_back(place);
+        ++m_placeCount;
     }
 }
 
@@ -166,13 +197,15 @@ QList<PostalMatch> PostalAddressIndex::find(QStringView line) const
         for (auto it = m_citiesByKey.constFind(head); it != m_citiesByKey.cend() && it.key() == head; ++it) {
             const City &city = m_cities[size_t(*it)];
             for (const Place &place : city.places) {
-                if (!rest.startsWith(place.key))
+                const QStringView key = text(place.key, place.keyLength);
+                if (!rest.startsWith(key))
                     continue;
-                qsizetype length = cityLength + place.key.size();
-                if (!place.chome.isEmpty()) {
-                    const ChomeNumber chome = chomeNumberAt(rest.mid(place.key.size()));
+                qsizetype length = cityLength + key.size();
+                if (place.chomeCount > 0) {
+                    const ChomeNumber chome = chomeNumberAt(rest.mid(key.size()));
                     if (chome.value >= 0) {
-                        const bool within = std::any_of(place.chome.cbegin(), place.chome.cend(),
+                        const auto first = m_chome.cbegin() + place.chome;
+                        const bool within = std::any_of(first, first + place.chomeCount,
                                                         [&](const ChomeRange &r) { return r.contains(chome.value); });
                         if (!within)
                             continue;
@@ -191,10 +224,11 @@ QList<PostalMatch> PostalAddressIndex::find(QStringView line) const
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.place->order < b.place->order; });
     QList<PostalMatch> matches;
     for (const Hit &hit : hits) {
+        const QString zipCode = QStringLiteral("%1").arg(hit.place->zipCode, 7, 10, QLatin1Char('0'));
         const bool known = std::any_of(matches.cbegin(), matches.cend(),
-                                       [&](const PostalMatch &m) { return m.zipCode == hit.place->zipCode; });
+                                       [&](const PostalMatch &m) { return m.zipCode == zipCode; });
         if (!known)
-            matches.append({hit.place->zipCode, hit.city->prefecture + hit.city->name + hit.place->town});
+            matches.append({zipCode, hit.city->prefecture + hit.city->name + text(hit.place->town, hit.place->townLength).toString()});
     }
     return matches;
 }

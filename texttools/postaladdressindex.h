@@ -26,12 +26,17 @@ struct PostalMatch {
 
 // Finds postal codes from the start of an address line: every place of the
 // table is kept under its prefecture and city, and under its city alone for
-// lines written without the prefecture. Built once from the whole table; only
-// read afterwards.
+// lines written without the prefecture. Filled once, row by row; only read
+// afterwards.
 class PostalAddressIndex {
 public:
+    PostalAddressIndex() = default;
     // rows: the whole table in table order, split town areas already joined.
     explicit PostalAddressIndex(const std::vector<PostalRow> &rows);
+
+    // Adds the places of the next row, in table order, its split town area
+    // joined. A code that is not seven digits is no postal code and is left out.
+    void add(const PostalRow &row);
 
     // The codes whose place matches the longest start of line: prefecture (or
     // not) + city + town, then the 丁目 number when the place is limited to
@@ -42,12 +47,16 @@ public:
     qsizetype placeCount() const { return m_placeCount; }
 
 private:
+    // Texts live in one buffer: a place is a few numbers.
     struct Place {
-        QString town;
-        QString key; // matchingForm(town), shared with town when equal
-        QString zipCode;
-        QList<ChomeRange> chome;
-        int order = 0;
+        quint32 zipCode = 0;
+        quint32 town = 0; // offset into m_text
+        quint32 key = 0;  // offset into m_text of matchingForm(town)
+        quint16 townLength = 0;
+        quint16 keyLength = 0;
+        quint32 chome = 0; // offset into m_chome
+        quint32 chomeCount = 0;
+        quint32 order = 0;
     };
     struct City {
         QString prefecture;
@@ -55,10 +64,18 @@ private:
         std::vector<Place> places;
     };
 
+    City &cityOf(const PostalRow &row);
+    QStringView text(quint32 offset, quint16 length) const { return QStringView(m_text).mid(offset, length); }
+
     std::vector<City> m_cities;
-    QMultiHash<QString, int> m_citiesByKey;
+    QHash<QString, int> m_cityIds;             // prefecture and city as stored
+    QMultiHash<QString, int> m_citiesByKey;    // their matching forms, with and without the prefecture
+    QString m_text;
+    std::vector<ChomeRange> m_chome;
     qsizetype m_longestCityKey = 0;
     qsizetype m_placeCount = 0;
+    quint32 m_order = 0;
+    int m_current = -1;
 };
 
 } // namespace texttools

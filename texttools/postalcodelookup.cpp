@@ -13,12 +13,46 @@ namespace {
 const QString kRowColumns =
     QStringLiteral("SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" ");
 
+// Reads the rows of a query over kRowColumns one at a time. A city's rows come
+// together, so its prefecture and city are decoded once and shared.
+class PostalRowReader {
+public:
+    explicit PostalRowReader(store::SqliteStatement &query) : m_query(query) {}
+
+    std::optional<PostalRow> next()
+    {
+        if (!m_query.step())
+            return std::nullopt;
+        return PostalRow{m_query.columnInt(0), m_query.columnText(1), shared(2, m_prefecture),
+                         shared(3, m_city), m_query.columnText(4)};
+    }
+
+private:
+    struct Decoded {
+        QByteArray bytes;
+        QString text;
+    };
+    QString shared(int column, Decoded &last)
+    {
+        const QByteArrayView bytes = m_query.columnUtf8(column);
+        if (bytes != last.bytes) {
+            last.bytes = bytes.toByteArray();
+            last.text = QString::fromUtf8(bytes);
+        }
+        return last.text;
+    }
+
+    store::SqliteStatement &m_query;
+    Decoded m_prefecture;
+    Decoded m_city;
+};
+
 std::vector<PostalRow> readRows(store::SqliteStatement &query)
 {
     std::vector<PostalRow> rows;
-    while (query.step())
-        rows.push_back({query.columnInt(0), query.columnText(1), query.columnText(2), query.columnText(3),
-                        query.columnText(4)});
+    PostalRowReader reader(query);
+    while (std::optional<PostalRow> row = reader.next())
+        rows.push_back(std::move(*row));
     return rows;
 }
 
@@ -108,8 +142,20 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
 
 const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
 {
-    if (!m_index)
-        m_index = std::make_unique<PostalAddressIndex>(joinSplitTownAreas(readAllPostalRows(db)));
+    if (m_index)
+        return *m_index;
+    // Row by row: the table itself is never held in memory.
+    auto index = std::make_unique<PostalAddressIndex>();
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
+    PostalRowReader reader(query);
+    SplitTownAreaJoiner joiner;
+    while (std::optional<PostalRow> row = reader.next()) {
+        if (const std::optional<PostalRow> done = joiner.add(std::move(*row)))
+            index->add(*done);
+    }
+    if (const std::optional<PostalRow> done = joiner.finish())
+        index->add(*done);
+    m_index = std::move(index);
     return *m_index;
 }
 

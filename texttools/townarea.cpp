@@ -1,5 +1,9 @@
 #include "townarea.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 namespace texttools {
 
 namespace {
@@ -149,29 +153,51 @@ bool isOwnName(QStringView city, QStringView x)
 
 } // namespace
 
+std::optional<PostalRow> SplitTownAreaJoiner::add(PostalRow row)
+{
+    if (m_pending && continuesTownArea(*m_pending, m_lastCounter, row)) {
+        QString &townArea = m_pending->townArea;
+        // The column cut the opening bracket off the line before.
+        if (!leavesBracketOpen(townArea))
+            townArea += kOpen;
+        townArea += row.townArea;
+        m_lastCounter = row.counter;
+        return std::nullopt;
+    }
+    m_lastCounter = row.counter;
+    std::optional<PostalRow> done = std::move(m_pending);
+    m_pending = std::move(row);
+    return done;
+}
+
+std::optional<PostalRow> SplitTownAreaJoiner::finish()
+{
+    return std::exchange(m_pending, std::nullopt);
+}
+
 std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows)
 {
     std::vector<PostalRow> joined;
     joined.reserve(rows.size());
-    qint64 lastCounter = 0;
+    SplitTownAreaJoiner joiner;
     for (PostalRow &row : rows) {
-        if (!joined.empty() && continuesTownArea(joined.back(), lastCounter, row)) {
-            QString &townArea = joined.back().townArea;
-            // The column cut the opening bracket off the line before.
-            if (!leavesBracketOpen(townArea))
-                townArea += kOpen;
-            townArea += row.townArea;
-            lastCounter = row.counter;
-            continue;
-        }
-        lastCounter = row.counter;
-        joined.push_back(std::move(row));
+        if (std::optional<PostalRow> done = joiner.add(std::move(row)))
+            joined.push_back(std::move(*done));
     }
+    if (std::optional<PostalRow> done = joiner.finish())
+        joined.push_back(std::move(*done));
     return joined;
 }
 
 QList<TownPlace> townPlaces(QStringView city, QStringView townArea)
 {
+    // Most town areas are a plain name.
+    static constexpr std::u16string_view kMarks = u"（）、～";
+    const bool plain = std::none_of(townArea.cbegin(), townArea.cend(),
+                                    [](QChar c) { return kMarks.find(c.unicode()) != std::u16string_view::npos; });
+    if (plain && !townArea.endsWith(u"場合") && !townArea.endsWith(u"一円"))
+        return {TownPlace{townArea.toString(), {}}};
+
     QString base;
     QString note;
     QStringList notes;

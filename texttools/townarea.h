@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 // Japan Post's town-area field as the postal-code table stores it, turned into
@@ -34,6 +35,20 @@ struct PostalRow {
 // bracket it never opened continues the row before, and the bracket is put
 // back between them. Rows must come in table order; other rows pass unchanged.
 std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows);
+
+// The same join a row at a time, for reading a whole table without keeping it.
+class SplitTownAreaJoiner {
+public:
+    // Takes the next row in table order; gives the row before it once that is
+    // complete.
+    std::optional<PostalRow> add(PostalRow row);
+    // The last row, once every row was added.
+    std::optional<PostalRow> finish();
+
+private:
+    std::optional<PostalRow> m_pending;
+    qint64 m_lastCounter = 0;
+};
 
 // A 丁目 range from a bracket note such as "（１～１９丁目）".
 struct ChomeRange {

@@ -196,6 +196,8 @@ TEST_F(RealPostalLookup, TheReverseLookupFindsTheCodeOfLineOne)
         EXPECT_TRUE(prompter.messages.isEmpty()) << line.toStdString();
     }
     EXPECT_TRUE(index.isBuilt());
+    // Built row by row from the table, it holds what the joined rows give.
+    EXPECT_EQ(index.get(dm.database()).placeCount(), PostalAddressIndex(*s_joined).placeCount());
 }
 
 } // namespace
