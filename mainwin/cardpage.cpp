@@ -186,6 +186,7 @@ QWidget *CardPage::buildUpperPart()
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 3);
+    labelFieldsOf(grid);
     return upper;
 }
 
@@ -234,6 +235,7 @@ QWidget *CardPage::buildHomeTab()
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
+    labelFieldsOf(grid);
     return tab;
 }
 
@@ -282,6 +284,7 @@ QWidget *CardPage::buildWorkTab()
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
+    labelFieldsOf(grid);
     return tab;
 }
 

@@ -319,6 +319,9 @@ bool TFormJushoroku::settlePendingChanges()
 {
     if (!m_dataModule)
         return true;
+    // What a cell editor holds is part of the change, however the window is closed.
+    for (DatasetTableView *view : findChildren<DatasetTableView *>())
+        view->commitOpenEditor();
     store::Dataset *tables[] = {&m_dataModule->DBTableGazou(), &m_dataModule->DBTableJushoroku()};
     bool pending = false;
     for (store::Dataset *table : tables)

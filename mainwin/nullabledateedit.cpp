@@ -1,66 +1,78 @@
 #include "nullabledateedit.h"
 
-#include <QCalendarWidget>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include "datetext.h"
+
+#include <QLocale>
 
 namespace mainwin {
 
 namespace {
-// Stands for "no date"; shown as an empty box.
-const QDate kEmpty(1752, 9, 14);
+const QString kEditFormat = QStringLiteral("yyyy/MM/dd");
 } // namespace
 
-NullableDateEdit::NullableDateEdit(QWidget *parent) : QDateEdit(parent)
+NullableDateEdit::NullableDateEdit(QWidget *parent) : DateLineEdit(parent), m_displayFormat(kEditFormat)
 {
-    setCalendarPopup(true);
-    setMinimumDate(kEmpty);
-    setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    setDate(kEmpty);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &) {
-        if (!m_settingValue)
-            Q_EMIT valueEdited(value());
-    });
-}
-
-QDate NullableDateEdit::value() const
-{
-    return isNull() ? QDate() : date();
+    connect(this, &QLineEdit::textEdited, this, &NullableDateEdit::takeTypedText);
+    connect(this, &DateLineEdit::datePicked, this, &NullableDateEdit::takeTypedText);
+    connect(this, &QLineEdit::editingFinished, this, &NullableDateEdit::settle);
 }
 
 void NullableDateEdit::setValue(const QDate &date)
 {
-    m_settingValue = true;
-    setDate(date.isValid() ? date : kEmpty);
-    m_settingValue = false;
-}
-
-void NullableDateEdit::keyPressEvent(QKeyEvent *event)
-{
-    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (erase && (lineEdit()->selectedText() == lineEdit()->text() || isNull())) {
-        if (!isNull())
-            setDate(kEmpty); // through dateChanged, as an edit
-        event->accept();
+    // The value the user is typing comes back from the record: keep the text as typed.
+    if (date == m_value && hasFocus())
         return;
-    }
-    if (isNull() && !event->text().isEmpty() && event->text().front().isDigit()) {
-        // Typing into an empty box starts from today rather than from the empty marker.
-        setDate(QDate::currentDate());
-        lineEdit()->selectAll();
-    }
-    QDateEdit::keyPressEvent(event);
+    m_value = date;
+    showValue();
 }
 
-void NullableDateEdit::mousePressEvent(QMouseEvent *event)
+void NullableDateEdit::setDisplayFormat(const QString &format)
 {
-    if (isNull()) {
-        const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
+    m_displayFormat = format;
+    showValue();
+}
+
+void NullableDateEdit::takeTypedText()
+{
+    const std::optional<QVariant> typed = parseDateText(text());
+    if (!typed)
+        return;
+    const QDate date = typed->toDate();
+    if (date == m_value)
+        return;
+    m_value = date;
+    Q_EMIT valueEdited(m_value);
+}
+
+void NullableDateEdit::settle()
+{
+    takeTypedText();
+    showValue();
+}
+
+void NullableDateEdit::showValue()
+{
+    QString shown;
+    if (m_value.isValid()) {
+        const bool editing = hasFocus();
+        shown = editing ? m_value.toString(kEditFormat)
+                        : QLocale(QLocale::Japanese, QLocale::Japan).toString(m_value, m_displayFormat);
     }
-    QDateEdit::mousePressEvent(event);
+    if (text() != shown)
+        setText(shown);
+}
+
+void NullableDateEdit::focusInEvent(QFocusEvent *event)
+{
+    // The edit form first, so the entry aids place the caret in the text that is edited.
+    showValue();
+    DateLineEdit::focusInEvent(event);
+}
+
+void NullableDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    DateLineEdit::focusOutEvent(event);
+    settle();
 }
 
 } // namespace mainwin

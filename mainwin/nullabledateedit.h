@@ -1,33 +1,46 @@
 #pragma once
 
-#include <QDateEdit>
+#include "datelineedit.h"
+
+#include <QDate>
 
 namespace mainwin {
 
-// A date editor with a drop-down calendar that can also be empty: an empty
-// date is null, never a made-up day. Delete or Backspace over the whole text
-// empties it.
-class NullableDateEdit : public QDateEdit {
+// A bound date box that can also be empty: an empty box is a null date, never
+// a made-up day. The date is typed as yyyy/MM/dd (with or without the slashes
+// and leading zeros) or picked from the drop-down calendar; while the box is
+// not being edited it shows the date in its display format.
+class NullableDateEdit : public DateLineEdit {
     Q_OBJECT
 
 public:
     explicit NullableDateEdit(QWidget *parent = nullptr);
 
     // Null when empty.
-    QDate value() const;
+    QDate value() const { return m_value; }
     void setValue(const QDate &date);
-    bool isNull() const { return date() == minimumDate(); }
+    bool isNull() const { return !m_value.isValid(); }
+
+    // How the date shows while the box is not being edited (QDate format, Japanese names).
+    void setDisplayFormat(const QString &format);
 
 Q_SIGNALS:
     // The user changed the date (or emptied it); not sent for setValue().
     void valueEdited(const QDate &date);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool m_settingValue = false;
+    // Takes the typed text when it is a date or blank; leaves the value otherwise.
+    void takeTypedText();
+    // Puts back the value's text when what was typed is no date.
+    void settle();
+    void showValue();
+
+    QDate m_value;
+    QString m_displayFormat;
 };
 
 } // namespace mainwin

@@ -77,6 +77,7 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     load->setFixedSize(72, 44);
     setHelpContext(load, 23);
     grid->addWidget(load, 0, 5, 2, 1);
+    labelFieldsOf(grid);
     right->addWidget(band);
 
     auto *view = new PhotoView;

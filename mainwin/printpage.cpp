@@ -131,6 +131,7 @@ QWidget *PrintPage::buildCurrentRecordPage()
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
+    labelFieldsOf(grid);
     outer->addLayout(grid, 1);
     outer->addWidget(buttonColumn({{"ButtonYokoJitaku", "ハガキ、横、自宅\nhagaki_yoko_jitaku.fr3"},
                                    {"ButtonTateJitaku", "ハガキ、縦、自宅\nhagaki_tate_jitaku.fr3"},

@@ -1,9 +1,12 @@
 #include "widgetfactory.h"
 
+#include "maskedcaret.h"
 #include "nullabledateedit.h"
 
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,9 +19,12 @@ void giveOwnFont(QWidget *widget, int pixelSize)
     QFont font(QStringLiteral("Yu Gothic UI"));
     font.setPixelSize(pixelSize);
     widget->setFont(font);
+    // Black text while enabled only: a disabled control keeps the style's grey.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
     widget->setPalette(palette);
 }
 
@@ -28,6 +34,44 @@ QLabel *fieldLabel(const QString &caption)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     giveOwnFont(label);
     return label;
+}
+
+namespace {
+
+bool isEntryField(QWidget *widget)
+{
+    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+           || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget);
+}
+
+QWidget *entryFieldIn(QLayoutItem *item)
+{
+    if (!item)
+        return nullptr;
+    if (QWidget *widget = item->widget())
+        return isEntryField(widget) ? widget : nullptr;
+    if (QLayout *layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget *field = entryFieldIn(layout->itemAt(i)))
+                return field;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void labelFieldsOf(QGridLayout *grid)
+{
+    for (int i = 0; i < grid->count(); ++i) {
+        auto *label = qobject_cast<QLabel *>(grid->itemAt(i)->widget());
+        if (!label || label->buddy())
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (QWidget *field = entryFieldIn(grid->itemAtPosition(row, column + columnSpan)))
+            label->setBuddy(field);
+    }
 }
 
 QLineEdit *namedEdit(const char *objectName)
@@ -41,6 +85,7 @@ QLineEdit *postalCodeEdit(const char *objectName)
 {
     QLineEdit *edit = namedEdit(objectName);
     edit->setInputMask(QStringLiteral("999-9999;_"));
+    keepCaretOffTheBlanks(edit);
     edit->setMaximumWidth(110);
     return edit;
 }

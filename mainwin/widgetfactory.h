@@ -3,6 +3,7 @@
 #include <QString>
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,10 @@ class NullableDateEdit;
 void giveOwnFont(QWidget *widget, int pixelSize = 15);
 
 QLabel *fieldLabel(const QString &caption);
+// Makes each field label of the grid the buddy of the entry field beside it
+// (the next cell, or the first field in a row layout there), so screen
+// readers name the field after its label.
+void labelFieldsOf(QGridLayout *grid);
 QLineEdit *namedEdit(const char *objectName);
 // Three digits, a hyphen, four digits; an underscore for each digit not typed.
 QLineEdit *postalCodeEdit(const char *objectName);

@@ -10,9 +10,10 @@ packages=(
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then
-  # sqlite3 for the benchmarks' comparisons; a real input method (fcitx5 + Mozc
-  # on a private X server) for the end-to-end test of reading capture.
-  packages+=(sqlite3 fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
+  # sqlite3 and time for the benchmarks' comparisons; unzip for the postal
+  # service's archived files the import tests read; a real input method (fcitx5
+  # + Mozc on a private X server) for the end-to-end test of reading capture.
+  packages+=(sqlite3 time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
 fi
 
 missing=()

@@ -9,6 +9,8 @@ namespace store {
 // INI file, ~/.config/Kobaltia/Harunire/<program>.conf (under XDG_CONFIG_HOME when set).
 // Every value is a string; integers in decimal, booleans "1" and "0". A value
 // that is missing, or an integer that is not a decimal number, reads as its default.
+// A value written into the file by hand is read as written, commas and
+// semicolons included.
 class AppSettings {
 public:
     AppSettings();

@@ -144,6 +144,8 @@ bool Dataset::edit()
     requireActive();
     if (isEditing())
         return true;
+    if (m_readOnly)
+        return false;
     if (m_ids.empty())
         return insert();
     m_editRowId = m_ids[size_t(m_current)];
@@ -168,7 +170,11 @@ bool Dataset::append()
 bool Dataset::beginNewRow(bool atEnd)
 {
     requireActive();
-    if (!checkBrowseMode())
+    if (m_readOnly || !checkBrowseMode())
+        return false;
+    // A new detail row takes the master row's key, which a master row still
+    // being inserted does not have yet: store the master first, as a move would.
+    if (m_master && m_master->isEditing() && !m_master->checkBrowseMode())
         return false;
     if (!fire(Event::BeforeInsert))
         return false;
@@ -253,6 +259,8 @@ void Dataset::cancel()
 bool Dataset::remove()
 {
     requireActive();
+    if (m_readOnly)
+        return false;
     if (m_state == State::Insert) {
         cancel();
         return true;

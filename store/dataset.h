@@ -53,6 +53,9 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool isModified() const { return m_modified; }
+    // A read-only table refuses every change silently: editing, new rows, deletes.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
 
     // Stored rows that pass the filter and the link; a row being inserted is not counted.
     int recordCount() const { return int(m_ids.size()); }
@@ -73,7 +76,8 @@ public:
 
     // Begins editing the current row; on an empty table it begins a new row instead.
     bool edit();
-    // Begins a new row at the current position, or at the end.
+    // Begins a new row at the current position, or at the end. A detail first
+    // ends the editing of its master row, so the new row has a stored owner.
     bool insert();
     bool append();
     bool post();
@@ -174,6 +178,7 @@ private:
     Row m_pending;
     std::vector<bool> m_changed;
     bool m_modified = false;
+    bool m_readOnly = false;
     int m_indexBeforeInsert = -1;
     qint64 m_editRowId = 0;
 

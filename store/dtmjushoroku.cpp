@@ -7,6 +7,8 @@
 #include "storeerror.h"
 #include "ziptablelayout.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace store {
@@ -74,23 +76,45 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
         {gazouLayout(), kGazouFileName, *m_gazou},
         {zipAddrsLayout(), kZipAddrsFileName, *m_zipAddrs},
     };
+    // Said at once: otherwise the user would learn it only when storing a whole typed record.
+    m_readOnly = isReadOnlyBook(m_paths.databaseDir);
+    if (m_readOnly)
+        m_prompter.warning(m_paths.databaseDir + QStringLiteral("は読み取り専用です。変更は保存できません。"));
     try {
         for (const TableFile &table : tables) {
             m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName), table.layout.name);
             // The address book is one person's and one program's: holding its
             // files locked spares a lock and a check of the file on every row
             // read, and keeps a second copy of the program from writing over it.
-            if (&table.dataset != m_zipAddrs.get()) {
+            if (&table.dataset != m_zipAddrs.get() && !m_readOnly) {
                 m_db->exec(QStringLiteral("PRAGMA \"%1\".locking_mode = EXCLUSIVE").arg(table.layout.name));
                 m_db->exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
             }
             ensureTable(*m_db, table.layout, table.layout.name);
+            table.dataset.setReadOnly(m_readOnly);
             table.dataset.open();
         }
-    } catch (const StoreError &) {
+    } catch (const StoreError &error) {
         // The tables opened so far stay open; the program goes on without the rest.
-        m_prompter.warning(QStringLiteral("データベースへ接続できませんでした。"));
+        QString message = QStringLiteral("データベースへ接続できませんでした。");
+        const int primary = error.sqliteCode() & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            message += QStringLiteral("\nこの住所録は別のハルニレで開かれているようです。");
+        m_prompter.warning(message);
     }
+}
+
+bool TDtmJushoroku::isReadOnlyBook(const QString &directory)
+{
+    const QFileInfo folder(directory);
+    if (folder.isDir() && !folder.isWritable())
+        return true;
+    for (const char *name : {kJushoFileName, kGazouFileName}) {
+        const QFileInfo file(directory + u'/' + QLatin1StringView(name));
+        if (file.exists() && !file.isWritable())
+            return true;
+    }
+    return false;
 }
 
 void TDtmJushoroku::deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses)

@@ -29,6 +29,8 @@ public:
     const QString &DataDir() const { return m_paths.dataDir; }
     const QString &DocDir() const { return m_paths.docDir; }
     bool quitRequested() const { return m_paths.quitRequested; }
+    // The book's folder or files cannot be written: it opens for reading only.
+    bool readOnly() const { return m_readOnly; }
 
     SqliteDb &database() { return *m_db; }
     Dataset &DBTableJushoroku() { return *m_jusho; }
@@ -55,6 +57,7 @@ private:
     void DataModuleCreate(const QString &firstArgument);
     void wireRules();
     void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
+    static bool isReadOnlyBook(const QString &directory);
 
     Prompter &m_prompter;
     DataPaths m_paths;
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<Dataset> m_gazou;
     std::unique_ptr<Dataset> m_zipAddrs;
     QString m_photoCountCaption = QStringLiteral("枚数：");
+    bool m_readOnly = false;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };
 

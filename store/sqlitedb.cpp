@@ -41,7 +41,7 @@ void SqliteDb::exec(const QString &sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : "");
         sqlite3_free(message);
-        throw StoreError(QStringLiteral("データベースの操作に失敗しました: %1").arg(text));
+        throw StoreError(QStringLiteral("データベースの操作に失敗しました: %1").arg(text), sqlite3_extended_errcode(m_db));
     }
 }
 
@@ -156,8 +156,9 @@ bool SqliteStatement::step()
     if (rc == SQLITE_DONE)
         return false;
     const QString message = errorText(m_db);
+    const int code = sqlite3_extended_errcode(m_db);
     sqlite3_reset(m_stmt);
-    throw StoreError(QStringLiteral("データベースの操作に失敗しました: %1").arg(message));
+    throw StoreError(QStringLiteral("データベースの操作に失敗しました: %1").arg(message), code);
 }
 
 void SqliteStatement::run()

@@ -9,12 +9,15 @@ namespace store {
 // the message is meant for the user and is already in Japanese where it can be.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit StoreError(const QString &message, int sqliteCode = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_sqliteCode(sqliteCode) {}
     const QString &message() const { return m_message; }
+    // SQLite's extended result code when SQLite failed, else 0.
+    int sqliteCode() const { return m_sqliteCode; }
 
 private:
     QString m_message;
+    int m_sqliteCode;
 };
 
 } // namespace store

@@ -153,8 +153,9 @@ void PostalAddressIndex::add(const PostalRow &row)
     for (const TownPlace &townPlace : townPlaces(row.city, row.townArea)) {
         if (!city.places.empty()) {
             const Place &last = city.places.back();
-            const bool sameChome = std::equal(townPlace.chome.cbegin(), townPlace.chome.cend(),
-                                              m_chome.cbegin() + last.chome, m_chome.cbegin() + last.chome + last.chomeCount);
+            const auto lastChome = m_chome.cbegin() + last.chome;
+            const bool sameChome = std::equal(townPlace.chome.cbegin(), townPlace.chome.cend(), lastChome,
+                                              lastChome + last.chomeCount);
             if (last.zipCode == zipCode && text(last.town, last.townLength) == townPlace.town
                 && last.chomeCount == quint32(townPlace.chome.size()) && sameChome)
                 continue;
@@ -228,7 +229,8 @@ QList<PostalMatch> PostalAddressIndex::find(QStringView line) const
         const bool known = std::any_of(matches.cbegin(), matches.cend(),
                                        [&](const PostalMatch &m) { return m.zipCode == zipCode; });
         if (!known)
-            matches.append({zipCode, hit.city->prefecture + hit.city->name + text(hit.place->town, hit.place->townLength).toString()});
+            matches.append({zipCode, hit.city->prefecture + hit.city->name
+                                         + text(hit.place->town, hit.place->townLength).toString()});
     }
     return matches;
 }

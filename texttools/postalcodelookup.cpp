@@ -10,8 +10,8 @@ namespace texttools {
 
 namespace {
 
-const QString kRowColumns =
-    QStringLiteral("SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" ");
+const QString kRowColumns = QStringLiteral(
+    "SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" ");
 
 // Reads the rows of a query over kRowColumns one at a time. A city's rows come
 // together, so its prefecture and city are decoded once and shared.
@@ -84,7 +84,8 @@ QString zipCodeFromShownText(const QString &shownCode)
 
 std::vector<PostalRow> readPostalRows(store::SqliteDb &db, const QString &zipCode)
 {
-    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("WHERE \"ZipCode\" = ? ORDER BY \"Counter\""));
+    store::SqliteStatement query =
+        db.prepare(kRowColumns + QStringLiteral("WHERE \"ZipCode\" = ? ORDER BY \"Counter\""));
     query.bindText(1, zipCode);
     return readRows(query);
 }

@@ -59,6 +59,46 @@ QFont pixelFont(const QStringList &families, int pixels, QFont::StyleHint hint =
     return font;
 }
 
+// Questions the import asks in the middle of a run show the normal cursor.
+class PausingPrompter final : public store::Prompter {
+public:
+    explicit PausingPrompter(store::Prompter &prompter) : m_prompter(prompter) {}
+
+    void warning(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        m_prompter.warning(text);
+    }
+    bool confirmYesNo(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        return m_prompter.confirmYesNo(text);
+    }
+    bool confirmOkCancel(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        return m_prompter.confirmOkCancel(text);
+    }
+    Answer confirmYesNoCancel(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        return m_prompter.confirmYesNoCancel(text);
+    }
+    void information(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        m_prompter.information(text);
+    }
+    void error(const QString &text) override
+    {
+        const BusyCursorPause pause;
+        m_prompter.error(text);
+    }
+
+private:
+    store::Prompter &m_prompter;
+};
+
 // A label never cuts its text: where the text needs more room than its place
 // gives, the label grows to the right.
 void placeLabel(QLabel *label, int left, int top, int width, int height)
@@ -227,28 +267,38 @@ void FormYorimichi::BitBtnExecUpdateClick()
 {
     if (!m_prompter.confirmYesNo(QStringLiteral("郵便番号テーブルを更新します。\n実行してよろしいですか？")))
         return;
-    if (const std::optional<QString> failure = runImport()) {
-        m_prompter.error(store::errorBoxText(*failure));
+    QString failure;
+    switch (runImport(failure)) {
+    case RunEnd::Failed:
+        m_prompter.error(store::errorBoxText(failure));
+        return;
+    case RunEnd::Kept:
+        // The user kept the old table: as if the run had never started.
+        ProgressBar1->setValue(0);
+        return;
+    case RunEnd::Replaced:
+        m_prompter.information(QStringLiteral("完了しました。"));
+        close();
         return;
     }
-    m_prompter.information(QStringLiteral("完了しました。"));
-    close();
 }
 
-std::optional<QString> FormYorimichi::runImport()
+FormYorimichi::RunEnd FormYorimichi::runImport(QString &failure)
 {
     // The run takes the thread: input that arrives meanwhile waits, and the
     // modal box that always follows a run turns it away.
     const BusyCursor busy;
+    PausingPrompter prompter(m_prompter);
     ProgressBarSink progress(*ProgressBar1);
     try {
-        importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress);
-        return std::nullopt;
+        return importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress, prompter).replaced ? RunEnd::Replaced
+                                                                                                      : RunEnd::Kept;
     } catch (const store::StoreError &e) {
-        return e.message();
+        failure = e.message();
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        failure = QString::fromLocal8Bit(e.what());
     }
+    return RunEnd::Failed;
 }
 
 void FormYorimichi::BitBtnCloseClick()

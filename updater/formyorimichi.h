@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -56,8 +55,9 @@ private:
     void LabelZipUrlMouseMove();
     void LabelZipUrlMouseLeave();
 
-    // Runs the import under the busy cursor; the failure's text, if any.
-    std::optional<QString> runImport();
+    enum class RunEnd { Replaced, Kept, Failed };
+    // Runs the import under the busy cursor; on failure, its text goes to failure.
+    RunEnd runImport(QString &failure);
 
     store::Prompter &m_prompter;
     Environment m_environment;

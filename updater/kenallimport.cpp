@@ -1,11 +1,12 @@
 #include "kenallimport.h"
 
-#include "commatext.h"
+#include "kenallrecord.h"
 #include "pendingtablefile.h"
 #include "textlines.h"
 #include "zipaddrswriter.h"
 
 #include "cp932.h"
+#include "sqlitedb.h"
 #include "storeerror.h"
 #include "ziptablelayout.h"
 
@@ -30,70 +31,130 @@ QString startOfLine(QStringView line)
     return line.left(kQuotedLineLength).toString() + u'…';
 }
 
-QByteArray readKenAllFile(const QString &csvPath)
+QString startOfLine(QByteArrayView bytes)
 {
-    QFile file(csvPath);
-    const bool isDirectory = QFileInfo(csvPath).isDir();
-    if (isDirectory || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = isDirectory ? QStringLiteral("フォルダです") : file.errorString();
-        throw StoreError(QStringLiteral("郵便番号データのファイルを開けませんでした: %1 (%2)").arg(csvPath, reason));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw StoreError(
-            QStringLiteral("郵便番号データのファイルを読めませんでした: %1 (%2)").arg(csvPath, file.errorString()));
-    }
-    return bytes;
+    // Enough bytes for the quoted characters, even if all of them take two.
+    return startOfLine(store::cp932::decode(bytes.first(qMin<qsizetype>(bytes.size(), 2 * kQuotedLineLength + 2))));
 }
 
-// Runs f, and turns a failure of the database into one that says what was being
-// done; what() builds that text only when it is needed.
+void openKenAllFile(QFile &file)
+{
+    const QString path = file.fileName();
+    const bool isDirectory = QFileInfo(path).isDir();
+    if (isDirectory || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const QString reason = isDirectory ? QStringLiteral("フォルダです") : file.errorString();
+        throw StoreError(QStringLiteral("郵便番号データのファイルを開けませんでした: %1 (%2)").arg(path, reason));
+    }
+}
+
+// Runs f, and turns a failure of the database or the file into one that says
+// what was being done; what() builds that text only when it is needed.
 template <typename Describe, typename F>
-void withContext(Describe &&what, F &&f)
+auto withContext(Describe &&what, F &&f) -> decltype(f())
 {
     try {
-        f();
+        return f();
     } catch (const StoreError &e) {
         throw StoreError(QStringLiteral("%1 (%2)").arg(what(), e.message()));
     }
 }
 
+// Counts the lines for the progress maximum. A file that is empty or does not
+// end with a whole line was cut short (or is no KEN_ALL.CSV): it fails here,
+// before anything is built.
+int countLines(QFile &file)
+{
+    const auto readFailure = [&] {
+        return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(file.fileName());
+    };
+    int count = 0;
+    QString cutLine;
+    withContext(readFailure, [&] {
+        TextLines lines(file);
+        QByteArrayView line;
+        while (lines.next(line)) {
+            ++count;
+            if (!lines.lineEnded())
+                cutLine = startOfLine(line);
+        }
+    });
+    if (count == 0)
+        throw StoreError(QStringLiteral("郵便番号データのファイルが空です: %1").arg(file.fileName()));
+    if (!cutLine.isNull()) {
+        throw StoreError(QStringLiteral("%1 行目 (最後の行) が改行で終わっていません。ファイルが途中で切れているようです: %2")
+                             .arg(count)
+                             .arg(cutLine));
+    }
+    if (!file.seek(0))
+        throw StoreError(QStringLiteral("%1 (%2)").arg(readFailure(), file.errorString()));
+    return count;
+}
+
+// Rows of the table a run would replace; 0 when there is none or it cannot be read.
+int rowsOfTable(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return 0;
+    try {
+        store::SqliteDb db(path, false);
+        store::SqliteStatement count =
+            db.prepare(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(store::zipAddrsLayout().name));
+        return count.step() ? int(count.columnInt(0)) : 0;
+    } catch (const StoreError &) {
+        return 0;
+    }
+}
+
+bool confirmShrink(store::Prompter &prompter, int rows, int previousRows)
+{
+    // In whole numbers: rows / previousRows < 90 %.
+    if (qint64(rows) * 10 >= qint64(previousRows) * 9)
+        return true;
+    return prompter.confirmYesNo(
+        QStringLiteral("新しいファイルの郵便番号は %1 行で、今の郵便番号テーブル (%2 行) の 9 割に足りません。\n"
+                       "ダウンロードが途中で切れたファイルかもしれません。\n"
+                       "このファイルで郵便番号テーブルを置き換えてよろしいですか？")
+            .arg(rows)
+            .arg(previousRows));
+}
+
 } // namespace
 
-int importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress)
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+                          store::Prompter &prompter)
 {
     if (tableDirectory.isEmpty() || !QFileInfo(tableDirectory).isDir())
         throw StoreError(QStringLiteral("郵便番号テーブルのディレクトリがありません: %1").arg(tableDirectory));
+    const QString tableFileName = QString::fromLatin1(store::kZipAddrsFileName);
+    PendingTableFile::removeLeftovers(tableDirectory, tableFileName);
 
-    // Decoded line by line: one decoding of the whole file costs several times more.
-    const QByteArray bytes = readKenAllFile(csvPath);
+    QFile file(csvPath);
+    openKenAllFile(file);
+    const int lineCount = countLines(file);
     progress.setPosition(0);
-    progress.setMaximum(TextLines::count(bytes));
+    progress.setMaximum(lineCount);
 
-    PendingTableFile pending(tableDirectory, QString::fromLatin1(store::kZipAddrsFileName));
+    PendingTableFile pending(tableDirectory, tableFileName);
     int rows = 0;
     {
         std::optional<ZipAddrsWriter> writer;
         withContext([&] { return QStringLiteral("郵便番号テーブルを作成できませんでした: %1").arg(pending.path()); },
                     [&] { writer.emplace(pending.path()); });
 
-        TextLines lines(bytes);
+        // Decoded line by line: one decoding of the whole file costs several times more.
+        TextLines lines(file);
         QByteArrayView lineBytes;
         std::vector<QStringView> fields;
         QString unquoted;
         int lineNumber = 0;
-        while (lines.next(lineBytes)) {
+        while (withContext([&] { return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(csvPath); },
+                           [&] { return lines.next(lineBytes); })) {
             ++lineNumber;
             const QString line = store::cp932::decode(lineBytes);
-            splitCommaText(line, fields, unquoted);
+            if (const std::optional<QString> problem = kenAllLineProblem(lineBytes, line, fields, unquoted)) {
+                throw StoreError(QStringLiteral("%1 行目%2: %3").arg(lineNumber).arg(*problem, startOfLine(line)));
+            }
             if (!fields.empty()) {
-                if (fields.size() < size_t(ZipAddrsWriter::kFieldsNeeded)) {
-                    throw StoreError(QStringLiteral("%1 行目の項目が足りません (%2 項目、%3 項目必要): %4")
-                                         .arg(lineNumber)
-                                         .arg(qsizetype(fields.size()))
-                                         .arg(ZipAddrsWriter::kFieldsNeeded)
-                                         .arg(startOfLine(line)));
-                }
                 withContext(
                     [&] {
                         return QStringLiteral("%1 行目を郵便番号テーブルに書き込めませんでした: %2")
@@ -105,11 +166,15 @@ int importKenAll(const QString &tableDirectory, const QString &csvPath, Progress
             }
             progress.advance();
         }
+        if (rows == 0)
+            throw StoreError(QStringLiteral("郵便番号データのファイルに郵便番号の行がありません: %1").arg(csvPath));
         withContext([&] { return QStringLiteral("郵便番号テーブルを保存できませんでした: %1").arg(pending.path()); },
                     [&] { writer->commit(); });
     }
+    if (!confirmShrink(prompter, rows, rowsOfTable(pending.targetPath())))
+        return {rows, false};
     pending.commit();
-    return rows;
+    return {rows, true};
 }
 
 } // namespace yorimichi

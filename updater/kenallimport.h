@@ -2,17 +2,33 @@
 
 #include "progresssink.h"
 
+#include "prompter.h"
+
 #include <QString>
 
 namespace yorimichi {
 
+struct ImportResult {
+    int rows = 0;          // the file's records, each a row of the new table
+    bool replaced = false; // false when the user chose to keep the old table
+};
+
 // Rebuilds the postal-code table ZipAddrs.db in tableDirectory from the postal
-// service's KEN_ALL.CSV (CP932), one row per line in file order. The new table
-// replaces the old one only when every line is stored; on any failure the old
-// table stays as it was and a StoreError with a Japanese message says what
-// failed. Lines of nothing but blanks are skipped; a line with fewer than nine
-// fields fails the run. The progress sink gets position 0, then the line count
-// as maximum, then one step per line. Returns the number of rows stored.
-int importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress);
+// service's KEN_ALL.CSV (CP932), one row per line in file order.
+//
+// Only a file that is KEN_ALL.CSV, whole, replaces the table: every line holds
+// the 15 fields, the first a five-digit local-government code and the third a
+// seven-digit postal code, in CP932 without NUL, and the file ends with a line
+// break. Lines of nothing but blanks are skipped. Anything else, and any other
+// failure, throws a StoreError with a Japanese message that names the line and
+// what is wrong, and leaves the old table as it was. A well-formed file with
+// fewer than 90 % of the old table's rows may be a download cut short: the
+// prompter asks before it replaces the table.
+//
+// Temporary files that killed runs left in the directory are removed first.
+// The progress sink gets position 0, then the line count as maximum, then one
+// step per line. The file is read a block at a time, never whole.
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+                          store::Prompter &prompter);
 
 } // namespace yorimichi

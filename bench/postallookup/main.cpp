@@ -6,6 +6,8 @@
 #include "kenallimport.h"
 #include "postalcodelookup.h"
 
+#include "benchaddressbook.h"
+
 #include "sqlitedb.h"
 #include "storeerror.h"
 
@@ -60,7 +62,8 @@ int main(int argc, char *argv[])
     QTemporaryDir directory;
     try {
         yorimichi::NoProgress progress;
-        yorimichi::importKenAll(directory.path(), arguments.at(1), progress);
+        bench::ConsolePrompter prompter;
+        yorimichi::importKenAll(directory.path(), arguments.at(1), progress, prompter);
         store::SqliteDb db(QStringLiteral(":memory:"));
         db.attach(directory.filePath(QStringLiteral("ZipAddrs.db")), QStringLiteral("ZipAddrs"));
 
@@ -126,7 +129,8 @@ int main(int argc, char *argv[])
                 searches.push_back(msSince(timer));
                 if (round == 0)
                     std::printf("%s: %lld code(s)%s%s\n", qPrintable(l), static_cast<long long>(found.size()),
-                                found.isEmpty() ? "" : ", first ", found.isEmpty() ? "" : qPrintable(found.front().zipCode));
+                                found.isEmpty() ? "" : ", first ",
+                                found.isEmpty() ? "" : qPrintable(found.front().zipCode));
             }
         }
         report("reverse search once built", searches);

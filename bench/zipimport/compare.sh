@@ -3,7 +3,10 @@
 # the same rows, converted to UTF-8 beforehand, into a table with the same index.
 # The runs alternate so that both see the same load; medians and ratios of the
 # wall-clock times at the end, and of the CPU times (user + system), which
-# another load on the machine disturbs less.
+# another load on the machine disturbs less. Then the peak memory: the import
+# run from Yorimichi's real window (zipimport_memory, beside the bench binary)
+# against that idle window, and the sqlite3 shell's peak for the same rows.
+# Without a display the window runs on Qt's offscreen platform.
 #
 # usage: compare.sh [KEN_ALL.CSV] [runs] [zipimport_bench binary]
 set -euo pipefail
@@ -12,7 +15,9 @@ csv=${1:-$root/../shared/data/KEN_ALL.CSV}
 runs=${2:-7}
 bench=${3:-${HARUNIRE_BUILD_DIR:-$root/build}/bench/zipimport/zipimport_bench}
 
-for tool in iconv sqlite3 "$bench"; do
+memory=$(dirname "$bench")/zipimport_memory
+
+for tool in iconv sqlite3 /usr/bin/time "$bench" "$memory"; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 
@@ -81,3 +86,10 @@ echo "  sqlite3 .import, all 15 fields (UTF-8):         ${wall[shell_all]} ms / 
   "  ratio $(ratio "${wall[ours]}" "${wall[shell_all]}") / $(ratio "${cpu[ours]}" "${cpu[shell_all]}")"
 echo "  sqlite3 .import, the 7 stored fields (UTF-8):   ${wall[shell_stored]} ms / ${cpu[shell_stored]} ms" \
   "  ratio $(ratio "${wall[ours]}" "${wall[shell_stored]}") / $(ratio "${cpu[ours]}" "${cpu[shell_stored]}")"
+
+echo "peak memory (resident), one run each:"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}; fi
+"$memory" "$csv" 2>/dev/null | sed 's/^/  /'
+rm -f "$work/shell.db"
+(cd "$work" && /usr/bin/time -f %M -o shell.peak sqlite3 shell.db < all.sql)
+awk '{ printf "  sqlite3 .import, all 15 fields: %.1f MB peak\n", $1 / 1024 }' "$work/shell.peak"

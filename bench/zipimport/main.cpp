@@ -2,6 +2,8 @@
 // window, and prints how long each run took and the median of the runs.
 #include "kenallimport.h"
 
+#include "benchaddressbook.h"
+
 #include "storeerror.h"
 
 #include <QCoreApplication>
@@ -32,11 +34,12 @@ int main(int argc, char *argv[])
             return 1;
         }
         yorimichi::NoProgress progress;
+        bench::ConsolePrompter prompter;
         QElapsedTimer timer;
         timer.start();
         int rows = 0;
         try {
-            rows = yorimichi::importKenAll(directory.path(), csvPath, progress);
+            rows = yorimichi::importKenAll(directory.path(), csvPath, progress, prompter).rows;
         } catch (const store::StoreError &e) {
             std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
             return 1;

@@ -1,6 +1,7 @@
 #include "entrycaret.h"
 
 #include "focusreceiver.h"
+#include "maskedcaret.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -103,7 +104,11 @@ void moveCaretToEnd(QWidget *textEdit)
 {
     if (auto *line = qobject_cast<QLineEdit *>(textEdit)) {
         line->deselect();
-        line->end(false);
+        // In a masked box the end of what was typed is its first blank.
+        if (line->inputMask().isEmpty())
+            line->end(false);
+        else
+            line->setCursorPosition(firstBlankPosition(*line));
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(textEdit)) {
         QTextCursor cursor = plain->textCursor();
         cursor.movePosition(QTextCursor::End);

@@ -13,7 +13,8 @@ void putCaretAtEndOnEntry(QWidget *textEdit);
 // The same entry rule, selecting the whole text instead (the photo notes field).
 void selectAllOnEntry(QWidget *textEdit);
 
-// Moves the caret after the last character and clears the selection.
+// Moves the caret after the last character (in a masked box, to its first
+// blank) and clears the selection.
 void moveCaretToEnd(QWidget *textEdit);
 
 } // namespace mainwin

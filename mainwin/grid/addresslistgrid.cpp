@@ -4,6 +4,8 @@
 #include "celleditors.h"
 #include "datasettablemodel.h"
 
+#include <QStyle>
+
 namespace mainwin {
 
 AddressListGrid::AddressListGrid(QWidget *parent)
@@ -40,6 +42,13 @@ void AddressListGrid::applyWidths(const GridColumnWidths &widths)
         const bool fixed = int(i) < kAddressListFixedColumns;
         setColumnWidth(int(i), fixed ? fixedPart[i] : scrollingPart[i - kAddressListFixedColumns]);
     }
+}
+
+GridColumnWidths::Widths AddressListGrid::defaultWidths() const
+{
+    // A cell's text keeps the focus-frame margin on both sides, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return GridColumnWidths::defaultsFor(fontMetrics(), 2 * margin + 3);
 }
 
 GridColumnWidths AddressListGrid::currentWidths() const

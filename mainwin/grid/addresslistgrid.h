@@ -26,6 +26,8 @@ public:
     // Band and column widths as saved; a band with a width of its own has its
     // columns fitted into it, and the width of band 0 is that of the fixed part.
     void applyWidths(const GridColumnWidths &widths);
+    // The default widths for the list's font and style.
+    GridColumnWidths::Widths defaultWidths() const;
     // The widths the list holds now, to be saved.
     GridColumnWidths currentWidths() const;
 

@@ -2,6 +2,8 @@
 
 #include "appsettings.h"
 
+#include <QFontMetrics>
+#include <cmath>
 #include <numeric>
 
 namespace mainwin {
@@ -52,23 +54,51 @@ const std::array<GridColumnWidths::Value, GridColumnWidths::kColumnCount> &GridC
     return list;
 }
 
-std::array<int, GridColumnWidths::kColumnCount> GridColumnWidths::defaults()
+GridColumnWidths::Widths GridColumnWidths::defaults()
 {
-    std::array<int, kColumnCount> widths{};
+    Widths widths{};
     for (int i = 0; i < kColumnCount; ++i)
         widths[size_t(i)] = values()[size_t(i)].defaultWidth;
     return widths;
 }
 
-GridColumnWidths GridColumnWidths::load(const store::AppSettings &settings)
+GridColumnWidths::Widths GridColumnWidths::defaultsFor(const QFontMetrics &metrics, int cellPadding)
 {
-    GridColumnWidths widths;
-    widths.m_band0 = settings.readInt(kGrid, QStringLiteral("Band0"), kDefaultBand0);
-    widths.m_band1 = settings.readInt(kGrid, QStringLiteral("Band1"), kDefaultBand1);
-    for (int i = 0; i < kColumnCount; ++i) {
-        const Value &value = values()[size_t(i)];
-        widths.m_widths[size_t(i)] = settings.readInt(kGrid, value.name, value.defaultWidth);
+    const double scale = std::max(1.0, metrics.horizontalAdvance(QChar(u'\u3042')) / 15.0);
+    Widths widths = defaults();
+    for (int &width : widths)
+        width = int(std::lround(width * scale));
+    // The longest text a column commonly shows, which must not be cut.
+    const std::pair<const char *, QString> samples[] = {
+        {"YubinBango", QStringLiteral("000-0000")}, {"KaishaYubin", QStringLiteral("000-0000")},
+        {"Sohusaki", QStringLiteral("勤務先")},      {"Simei", QStringLiteral("長谷川　美智子")},
+        {"Tanjobi", QStringLiteral("0000/00/00")},  {"Sakuseibi", QStringLiteral("0000/00/00")},
+        {"Kosinbi", QStringLiteral("0000/00/00")},
+    };
+    for (const auto &[column, text] : samples) {
+        for (int i = 0; i < kColumnCount; ++i) {
+            if (values()[size_t(i)].column == QLatin1String(column))
+                widths[size_t(i)] = std::max(widths[size_t(i)], metrics.horizontalAdvance(text) + cellPadding);
+        }
     }
+    return widths;
+}
+
+GridColumnWidths GridColumnWidths::load(const store::AppSettings &settings, const Widths &defaultWidths)
+{
+    const auto readWidth = [&settings](const QString &name, int defaultWidth) {
+        const int width = settings.readInt(kGrid, name, defaultWidth);
+        return width >= kMinWidth && width <= kMaxWidth ? width : defaultWidth;
+    };
+    GridColumnWidths widths;
+    for (int i = 0; i < kColumnCount; ++i)
+        widths.m_widths[size_t(i)] = readWidth(values()[size_t(i)].name, defaultWidths[size_t(i)]);
+    const int band0Columns = std::accumulate(widths.m_widths.begin(), widths.m_widths.begin() + kBand0Columns, 0);
+    const int band0 = settings.readInt(kGrid, QStringLiteral("Band0"), band0Columns);
+    widths.m_band0 = band0 >= kMinWidth && band0 <= kMaxWidth * kBand0Columns ? band0 : band0Columns;
+    // Band 1 may also follow its columns (0).
+    const int band1 = settings.readInt(kGrid, QStringLiteral("Band1"), kDefaultBand1);
+    widths.m_band1 = band1 == 0 || (band1 >= kMinWidth && band1 <= kMaxWidth * kColumnCount) ? band1 : kDefaultBand1;
     return widths;
 }
 

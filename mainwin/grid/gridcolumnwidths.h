@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringView>
+
+class QFontMetrics;
 #include <array>
 #include <vector>
 
@@ -26,8 +28,24 @@ public:
 
     static constexpr int kDefaultBand0 = 220;
     static constexpr int kDefaultBand1 = 0;
+    // The first values size the columns of band 0, the fixed band.
+    static constexpr int kBand0Columns = 3;
+    // A saved width outside this range is a damaged value, not a choice.
+    static constexpr int kMinWidth = 10;
+    static constexpr int kMaxWidth = 2000;
 
-    static GridColumnWidths load(const store::AppSettings &settings);
+    using Widths = std::array<int, kColumnCount>;
+    // The widths of the table above, in the order of values().
+    static Widths defaults();
+    // The defaults for a font: the widths above suit a 15-pixel Japanese UI
+    // font; a wider font widens them in proportion, and postal codes,
+    // destinations, names and dates get room for their whole text.
+    static Widths defaultsFor(const QFontMetrics &metrics, int cellPadding);
+
+    // A width that is missing, no number or out of range reads as its default.
+    // Without a saved band 0 the band is as wide as its columns, so the first
+    // start shows them at their defaults.
+    static GridColumnWidths load(const store::AppSettings &settings, const Widths &defaultWidths = defaults());
     void save(store::AppSettings &settings) const;
 
     // A band width of 0 (or less) lets the band follow its columns.
@@ -43,9 +61,7 @@ public:
 private:
     int m_band0 = kDefaultBand0;
     int m_band1 = kDefaultBand1;
-    std::array<int, kColumnCount> m_widths = defaults();
-
-    static std::array<int, kColumnCount> defaults();
+    Widths m_widths = defaults();
 };
 
 // Widths of a band's columns made to fill bandWidth, each in proportion to its

@@ -65,7 +65,7 @@ CursorPosition CursorPosition::of(const store::Dataset *dataset)
 {
     if (!dataset || !dataset->isActive())
         return {};
-    return {true, dataset->state(), dataset->recordCount(), dataset->currentIndex()};
+    return {true, dataset->state(), dataset->recordCount(), dataset->currentIndex(), dataset->isReadOnly()};
 }
 
 bool isNavigatorButtonEnabled(NavigatorButton button, const CursorPosition &position)
@@ -85,12 +85,13 @@ bool isNavigatorButtonEnabled(NavigatorButton button, const CursorPosition &posi
     case NavigatorButton::Last:
         return !atLast;
     case NavigatorButton::Insert:
+        return !position.readOnly;
     case NavigatorButton::Refresh:
         return true;
     case NavigatorButton::Delete:
-        return position.recordCount > 0 || inserting;
+        return !position.readOnly && (position.recordCount > 0 || inserting);
     case NavigatorButton::Edit:
-        return !editing;
+        return !editing && !position.readOnly;
     case NavigatorButton::Post:
     case NavigatorButton::Cancel:
         return editing;

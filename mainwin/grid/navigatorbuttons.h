@@ -25,13 +25,15 @@ struct CursorPosition {
     store::Dataset::State state = store::Dataset::State::Inactive;
     int recordCount = 0;
     int currentIndex = -1;
+    bool readOnly = false;
 
     static CursorPosition of(const store::Dataset *dataset);
 };
 
 // First and prior not at the first record, next and last not at the last,
 // delete only with a record shown, post and cancel only while editing or
-// inserting, add (and refresh) whenever the table is open.
+// inserting, add (and refresh) whenever the table is open; add and delete
+// never on a read-only table.
 bool isNavigatorButtonEnabled(NavigatorButton button, const CursorPosition &position);
 
 } // namespace mainwin

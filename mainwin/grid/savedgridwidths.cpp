@@ -8,7 +8,7 @@ namespace mainwin {
 
 void loadGridWidths(const store::AppSettings &settings, AddressListGrid &list, PrintListGrid &print)
 {
-    const GridColumnWidths widths = GridColumnWidths::load(settings);
+    const GridColumnWidths widths = GridColumnWidths::load(settings, list.defaultWidths());
     list.applyWidths(widths);
     print.applyWidths(widths);
 }

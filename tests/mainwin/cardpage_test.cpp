@@ -56,6 +56,10 @@ private Q_SLOTS:
     void typingStartsARecordAndFollowsTheCursor();
     void postalCodeKeepsItsHyphen();
     void birthdayCanBeEmptied();
+    void birthdayTypedIntoTheEmptyBox_data();
+    void birthdayTypedIntoTheEmptyBox();
+    void postalDigitsLandInOrderAfterAClick_data();
+    void postalDigitsLandInOrderAfterAClick();
     void bothMemosEditTheOneRemark();
     void subTabFollowsTheDestination();
     void navigatorsRefreshTheCountAndTheSubTab();
@@ -124,6 +128,87 @@ void CardPageTest::birthdayCanBeEmptied()
     QVERIFY(date->isNull());
     QVERIFY(w.addresses().post());
     QVERIFY(w.addresses().isNull(u"Tanjobi"));
+}
+
+void CardPageTest::birthdayTypedIntoTheEmptyBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("with slashes") << QStringLiteral("1980/05/06") << QDate(1980, 5, 6);
+    QTest::newRow("digits only") << QStringLiteral("19800506") << QDate(1980, 5, 6);
+    QTest::newRow("no leading zeros") << QStringLiteral("1980/5/6") << QDate(1980, 5, 6);
+    QTest::newRow("no date") << QStringLiteral("1980/13/45") << QDate();
+}
+
+// A click into the empty box and the date typed as a person types it.
+void CardPageTest::birthdayTypedIntoTheEmptyBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    auto *date = w.find<mainwin::NullableDateEdit>("cxDBDateEdit1");
+    QVERIFY(date->isNull());
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() / 3, date->height() / 2));
+    QVERIFY(date->hasFocus());
+    QTest::keyClicks(date, typed);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(w.addresses().date(u"Tanjobi"), stored);
+    QCOMPARE(date->value(), stored);
+    if (stored.isValid()) {
+        QVERIFY(w.addresses().post());
+        QCOMPARE(w.addresses().date(u"Tanjobi"), stored);
+        QCOMPARE(date->text(), stored.toString(QStringLiteral("yyyy/MM/dd")));
+    }
+
+    // Emptying the box stores no date.
+    QVERIFY(w.addresses().edit());
+    w.addresses().setDate(u"Tanjobi", QDate(1980, 5, 6));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY(w.addresses().isNull(u"Tanjobi"));
+}
+
+void CardPageTest::postalDigitsLandInOrderAfterAClick_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("subTab");
+    QTest::newRow("card, home") << QStringLiteral("cxDBMaskEditZip") << 1 << 0;
+    QTest::newRow("card, workplace") << QStringLiteral("cxDBMaskEditKinmusaki") << 1 << 1;
+    QTest::newRow("print page, home") << QStringLiteral("DBEditPrintYubinBango") << 3 << -1;
+    QTest::newRow("print page, workplace") << QStringLiteral("DBEditPrintKaishaYubin") << 3 << -1;
+}
+
+// Wherever the click lands in a box that is still blank, the digits go in from
+// the first blank; entering by the keyboard does the same.
+void CardPageTest::postalDigitsLandInOrderAfterAClick()
+{
+    QFETCH(QString, box);
+    QFETCH(int, page);
+    QFETCH(int, subTab);
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    w.pages()->setCurrentIndex(page);
+    if (subTab >= 0)
+        w.homeWork()->setCurrentIndex(subTab);
+    QLineEdit *zip = w.find(box.toLatin1().constData());
+    QVERIFY(zip->isVisible());
+    for (const int x : {zip->width() / 2, zip->width() - 8}) {
+        QTest::mouseClick(zip, Qt::LeftButton, {}, QPoint(x, zip->height() / 2));
+        QTest::keyClicks(zip, QStringLiteral("1000001"));
+        QCOMPARE(zip->displayText(), QStringLiteral("100-0001"));
+        zip->selectAll();
+        QTest::keyClick(zip, Qt::Key_Delete);
+        QCOMPARE(zip->displayText(), QStringLiteral("___-____"));
+    }
+    // By the keyboard: the caret stands at the first blank.
+    zip->clearFocus();
+    zip->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(zip, QStringLiteral("1234567"));
+    QCOMPARE(zip->displayText(), QStringLiteral("123-4567"));
 }
 
 void CardPageTest::bothMemosEditTheOneRemark()

@@ -1,11 +1,18 @@
 #include "appsettings.h"
 #include "dtmjushoroku.h"
+#include "addresslistgrid.h"
+#include "datasettableview.h"
+#include "datasettablemodel.h"
 #include "formjushoroku.h"
 #include "windowsession.h"
 #include "testenvironment.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -55,7 +62,12 @@ private Q_SLOTS:
     void fontComesFromTheSettings();
     void fontCommandSavesNameAndSizeEvenWhenCancelled();
     void closingWithAnUnstoredChangeAsks();
+    void everyCloseTakesTheOpenCellEditorsText_data();
+    void everyCloseTakesTheOpenCellEditorsText();
     void versionAndHelp();
+    void disabledControlsLookDisabled();
+    void screenReadersNameEveryField();
+    void firstStartColumnsFitTheFontAndAreSavedAsShown();
     void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
 
@@ -290,6 +302,154 @@ void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
     QVERIFY(s.prompter.messages.messages.empty());
 }
 
+void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("window manager") << QStringLiteral("wm");
+    QTest::newRow("Alt+C (a click without focus)") << QStringLiteral("alt");
+    QTest::newRow("close button") << QStringLiteral("click");
+}
+
+// Text typed into a list cell and not yet confirmed is part of the change
+// that the close question offers to store.
+void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText()
+{
+    QFETCH(QString, how);
+    TestProfile profile;
+    {
+        Session s;
+        s.show();
+        s.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        s.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+        auto *grid = s.find<mainwin::DatasetTableView>("cxGrid1DBBandedTableView1");
+        const QModelIndex cell = grid->model()->index(0, grid->datasetModel()->columnOf(u"Jusho1"));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("tokyo"));
+
+        s.prompter.messages.answers = {store::Prompter::Answer::Yes};
+        if (how == QStringLiteral("wm"))
+            QVERIFY(s.form->close());
+        else if (how == QStringLiteral("alt")) {
+            // What the button's Alt+C does: a click that leaves the focus where it is.
+            s.find<QPushButton>("BitBtnClose")->animateClick();
+            QTRY_VERIFY(!s.form->isVisible());
+        }
+        else
+            clickClose(s);
+        QVERIFY(!s.form->isVisible());
+        QCOMPARE(s.prompter.messages.texts(), QStringList{QStringLiteral("編集中のデータを保存しますか？")});
+    }
+    Session again;
+    QCOMPARE(again.addresses().text(u"Jusho1"), QStringLiteral("tokyo"));
+}
+
+// The default widths were made for another font: they grow to fit the
+// text in use, the fixed band does not stretch them, and they are saved as shown.
+void FormJushorokuTest::firstStartColumnsFitTheFontAndAreSavedAsShown()
+{
+    TestProfile profile;
+    QList<int> shown;
+    {
+        Session s;
+        s.show();
+        auto *list = s.find<mainwin::AddressListGrid>("cxGrid1DBBandedTableView1");
+        auto *print = s.find<mainwin::DatasetTableView>("cxGridDBTableView1");
+        const QFontMetrics metrics = list->fontMetrics();
+        const auto widthOf = [](mainwin::DatasetTableView *grid, const char16_t *field) {
+            return grid->columnWidth(grid->datasetModel()->columnOf(QStringView(field)));
+        };
+        const std::pair<const char16_t *, QString> fitting[] = {
+            {u"YubinBango", QStringLiteral("100-0001")}, {u"KaishaYubin", QStringLiteral("100-0001")},
+            {u"Sohusaki", QStringLiteral("勤務先")},       {u"Simei", QStringLiteral("山田　太郎")},
+        };
+        for (const auto &[field, text] : fitting) {
+            QVERIFY(widthOf(list, field) > metrics.horizontalAdvance(text));
+            QCOMPARE(widthOf(print, field), widthOf(list, field));
+        }
+        const mainwin::GridColumnWidths::Widths defaults = list->defaultWidths();
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(list->columnWidth(c), defaults[size_t(c)]);
+        QCOMPARE(list->fixedBandWidth(), defaults[0] + defaults[1] + defaults[2]);
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            shown << list->columnWidth(c);
+        clickClose(s);
+    }
+    QSettings raw = rawSettings();
+    QCOMPARE(raw.value(QStringLiteral("Grid/DispData")).toString(), QString::number(shown[0]));
+    QCOMPARE(raw.value(QStringLiteral("Grid/Simei")).toString(), QString::number(shown[2]));
+    QCOMPARE(raw.value(QStringLiteral("Grid/Band0")).toString(), QString::number(shown[0] + shown[1] + shown[2]));
+    Session again;
+    again.show();
+    auto *list = again.find<mainwin::AddressListGrid>("cxGrid1DBBandedTableView1");
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        QCOMPARE(list->columnWidth(c), shown[c]);
+}
+
+// Each field is named after the label before it, through the label's buddy.
+void FormJushorokuTest::screenReadersNameEveryField()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    const auto nameOf = [](QWidget *w) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    const std::pair<const char *, QString> named[] = {
+        {"plKanaDBEdit1", QStringLiteral("氏名：")},        {"DBEditHurigana", QStringLiteral("フリガナ：")},
+        {"cxDBMaskEditZip", QStringLiteral("郵便番号：")},  {"cxDBDateEdit1", QStringLiteral("誕生日：")},
+        {"DBMemo2", QStringLiteral("備考：")},              {"DBComboBoxSohusaki", QStringLiteral("送付先：")},
+        {"cxDBMaskEditKinmusaki", QStringLiteral("勤務先〒：")}, {"DBEditPrintKaishamei", QStringLiteral("勤務先名：")},
+        {"cxDBDateEdit2", QStringLiteral("撮影日：")},      {"DBReturnEdit10", QStringLiteral("覚書き：")},
+    };
+    for (const auto &[name, label] : named)
+        QCOMPARE(nameOf(s.find(name)), label);
+    const char *pages[] = {"cxTabSheetCard", "cxTabSheetGazou", "cxTabSheetInsatu"};
+    int fields = 0;
+    for (const char *page : pages) {
+        for (QWidget *w : s.find(page)->findChildren<QWidget *>()) {
+            const bool entry = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                               || qobject_cast<QComboBox *>(w);
+            if (!entry || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            ++fields;
+            QVERIFY2(!nameOf(w).isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+    QVERIFY(fields > 40);
+}
+
+// Controls with a font of their own keep black text only while enabled.
+void FormJushorokuTest::disabledControlsLookDisabled()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    s.click("RadioButtonJitaku"); // disables the workplace print buttons
+    auto *button = s.find<QPushButton>("ButtonYokoKinmu");
+    QVERIFY(!button->isEnabled());
+    const auto differs = [](const QWidget *w, QPalette::ColorRole role) {
+        return w->palette().color(QPalette::Disabled, role) != w->palette().color(QPalette::Active, role);
+    };
+    QVERIFY(differs(button, QPalette::ButtonText));
+    int checked = 0;
+    for (QWidget *w : s.form->findChildren<QWidget *>()) {
+        if (!w->testAttribute(Qt::WA_SetPalette) || !w->styleSheet().isEmpty()
+            || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)))
+            continue;
+        ++checked;
+        const QString name = w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+        QVERIFY2(differs(w, QPalette::ButtonText) && differs(w, QPalette::WindowText), qPrintable(name));
+    }
+    QVERIFY(checked > 50);
+}
+
 void FormJushorokuTest::versionAndHelp()
 {
     TestProfile profile;
@@ -320,7 +480,8 @@ void FormJushorokuTest::aBookThatCannotBeOpenedStillGivesAWorkingWindow()
     ScriptedPrompter first;
     TDtmJushoroku running(first, QString()); // holds the book
     Session s;
-    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。")}));
+    QCOMPARE(s.prompter.messages.texts(), QStringList({QStringLiteral("データベースへ接続できませんでした。\n"
+                                                                      "この住所録は別のハルニレで開かれているようです。")}));
     s.show();
     QCOMPARE(s.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：0"));
     auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");

@@ -285,3 +285,34 @@ TEST_F(RecordRules, WritingOutsideEditingIsAnError)
     EXPECT_THROW(addresses().setText(u"Simei", QStringLiteral("x")), StoreError);
     EXPECT_THROW(addresses().value(u"NoSuchColumn"), StoreError);
 }
+
+// A photo needs a stored address to belong to: beginning one first stores the
+// new address, or is refused with the address's own rule.
+TEST_F(RecordRules, APhotoBegunOnANewAddressStoresTheAddressFirst)
+{
+    addPerson(QStringLiteral("阿部"), QStringLiteral("アベ"));
+    ASSERT_TRUE(addresses().insert());
+    addresses().setText(u"Simei", QStringLiteral("山田"));
+    addresses().setText(u"Hurigana", QStringLiteral("ヤマダ"));
+
+    ASSERT_TRUE(photos().append());
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+    EXPECT_EQ(addresses().text(u"Simei"), QStringLiteral("山田"));
+    const qint64 owner = addresses().integer(u"Counter");
+    EXPECT_GT(owner, 0);
+    photos().setText(u"Oboegaki", QStringLiteral("入学式"));
+    ASSERT_TRUE(photos().post());
+    EXPECT_EQ(photos().integer(u"MasterCounter"), owner);
+    EXPECT_EQ(photos().recordCount(), 1);
+
+    // A new address without a name cannot be stored, so no photo is begun for it.
+    ASSERT_TRUE(addresses().insert());
+    prompter.clear();
+    EXPECT_FALSE(photos().append());
+    EXPECT_EQ(prompter.texts(), QStringList{kNameMissing});
+    EXPECT_EQ(addresses().state(), Dataset::State::Insert);
+    EXPECT_FALSE(photos().isEditing());
+    // Neither through the picture of an empty photo list.
+    EXPECT_FALSE(photos().edit());
+    EXPECT_FALSE(photos().isEditing());
+}

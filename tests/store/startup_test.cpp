@@ -3,6 +3,7 @@
 #include "dtmjushoroku.h"
 #include "scriptedprompter.h"
 #include "sqlitedb.h"
+#include "readonlydirectory.h"
 #include "testenvironment.h"
 #include "ziptablelayout.h"
 
@@ -16,6 +17,7 @@ using namespace store;
 namespace {
 
 const QString kConnectFailed = QStringLiteral("データベースへ接続できませんでした。");
+const QString kOpenElsewhere = QStringLiteral("この住所録は別のハルニレで開かれているようです。");
 const QString kArgumentFailed = QStringLiteral("保存先フォルダがないか、または、作成できません。\n"
                                                "正しい保存先フォルダを指定してください。\n"
                                                "プログラムを終了します。");
@@ -178,6 +180,36 @@ TEST(Startup, SettingsValueOverridesTheDatabaseDirectoryButNotTheCaption)
     EXPECT_FALSE(QFileInfo::exists(argument + QStringLiteral("/Jusho.db")));
 }
 
+// A path written into the settings file by hand, without the quoting the
+// file's form would want, is taken as written.
+class HandWrittenDirectory : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(HandWrittenDirectory, IsReadAsWritten)
+{
+    TestProfile profile;
+    const QString other = profile.path(QString::fromUtf8(GetParam()));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kobaltia"),
+                                   AppSettings::applicationKey())
+                             .fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Font]\nFontSize=12\n\n[Database]\nDirectory = " + other.toUtf8() + "  \n[Grid]\nBand0=200\n");
+    }
+    ScriptedPrompter prompter;
+    TDtmJushoroku dm(prompter, QString());
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(dm.paths().databaseDir, other);
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/Jusho.db")));
+    AppSettings settings;
+    EXPECT_EQ(settings.readInt(QStringLiteral("Font"), QStringLiteral("FontSize"), 11), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HandWrittenDirectory,
+                         ::testing::Values("住所録, 2026", "a;b", "c#d", "e , f,g", "plain"));
+
 TEST(Startup, SettingsValueNamingAMissingDirectoryIsNotCreatedAndTheConnectionFails)
 {
     TestProfile profile;
@@ -204,6 +236,44 @@ TEST(Startup, ProfileFallsBackToHome)
     qputenv("HOME", oldHome);
 }
 
+// Told at start, not at the first store after a whole record was typed; the
+// book is still there to read.
+TEST(Startup, AReadOnlyBookIsToldAndOpensForReading)
+{
+    TestProfile profile;
+    {
+        ScriptedPrompter prompter;
+        TDtmJushoroku dm(prompter, QString());
+        addPerson(dm, QStringLiteral("山田"));
+        ASSERT_TRUE(dm.DBTableGazou().append());
+        dm.DBTableGazou().setText(u"Oboegaki", QStringLiteral("旅行"));
+        ASSERT_TRUE(dm.DBTableGazou().post());
+    }
+    ReadOnlyDirectory readOnly(profile.dataDir(), profile.path(QStringLiteral("cd-rom")));
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no way to make a read-only directory here";
+
+    ScriptedPrompter prompter;
+    TDtmJushoroku dm(prompter, readOnly.path());
+    EXPECT_EQ(prompter.texts(),
+              QStringList({readOnly.path() + QStringLiteral("は読み取り専用です。変更は保存できません。")}));
+    EXPECT_TRUE(dm.readOnly());
+    Dataset &addresses = dm.DBTableJushoroku();
+    ASSERT_TRUE(addresses.isActive());
+    EXPECT_EQ(addresses.recordCount(), 1);
+    EXPECT_EQ(addresses.text(u"Simei"), QStringLiteral("山田"));
+    EXPECT_EQ(dm.DBTableGazou().recordCount(), 1);
+    // Nothing can begin a change, so nothing typed is lost at a store.
+    prompter.clear();
+    EXPECT_FALSE(addresses.edit());
+    EXPECT_FALSE(addresses.append());
+    EXPECT_FALSE(addresses.remove());
+    EXPECT_FALSE(dm.DBTableGazou().append());
+    EXPECT_EQ(addresses.state(), Dataset::State::Browse);
+    EXPECT_EQ(addresses.recordCount(), 1);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
 {
     TestProfile profile;
@@ -213,7 +283,8 @@ TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
 
     ScriptedPrompter second;
     TDtmJushoroku other(second, QString());
-    EXPECT_EQ(second.texts(), QStringList({kConnectFailed}));
+    // The likely cause comes with the message.
+    EXPECT_EQ(second.texts(), QStringList({kConnectFailed + QStringLiteral("\n") + kOpenElsewhere}));
     EXPECT_FALSE(other.DBTableJushoroku().isActive());
 
     // The first goes on working.

@@ -73,8 +73,9 @@ TEST_P(ReverseLookupLines, WritesTheCodeOfLineOneAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReverseLookupLines,
-    ::testing::Values(ReverseCase{"issueExample", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
-                      ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"), QStringLiteral("100-0005")},
+    ::testing::Values(ReverseCase{"marunouchi", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
+                      ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"),
+                                  QStringLiteral("100-0005")},
                       ReverseCase{"kanjiChome", QStringLiteral("北海道札幌市中央区大通西二十丁目"), QStringLiteral("064-0820")},
                       ReverseCase{"cityOnly", QStringLiteral("北海道札幌市中央区北１条西２丁目"), QStringLiteral("060-0000")},
                       ReverseCase{"unknownCity", QStringLiteral("大阪府大阪市北区梅田"), QString()},

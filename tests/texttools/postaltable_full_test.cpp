@@ -32,7 +32,9 @@ protected:
     {
         s_dir = std::make_unique<QTemporaryDir>();
         yorimichi::NoProgress progress;
-        yorimichi::importKenAll(s_dir->path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress);
+        ScriptedPrompter noQuestions;
+        yorimichi::importKenAll(s_dir->path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress,
+                                noQuestions);
         store::SqliteDb db(QStringLiteral(":memory:"));
         db.attach(s_dir->filePath(QStringLiteral("ZipAddrs.db")), QStringLiteral("ZipAddrs"));
         s_rows = std::make_unique<std::vector<PostalRow>>(readAllPostalRows(db));
@@ -133,7 +135,7 @@ protected:
     store::TDtmJushoroku dm;
 };
 
-TEST_F(RealPostalLookup, CodesOfTheIssueGiveRealAddresses)
+TEST_F(RealPostalLookup, TroublesomeCodesGiveRealAddresses)
 {
     const std::pair<const char *, QStringList> cases[] = {
         {"060-0000", {u"北海道札幌市中央区"_s}},

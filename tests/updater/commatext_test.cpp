@@ -2,10 +2,13 @@
 #include "tabledirectory.h"
 #include "textlines.h"
 
+#include "storeerror.h"
+
 #include "qstringprinter.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QStringList>
 
 #include <ostream>
@@ -90,6 +93,7 @@ struct LinesCase {
     const char *name;
     QByteArray text;
     QList<QByteArray> lines;
+    bool lastLineEnded = true;
 };
 
 std::ostream &operator<<(std::ostream &out, const LinesCase &c)
@@ -99,33 +103,54 @@ std::ostream &operator<<(std::ostream &out, const LinesCase &c)
 
 class Lines : public testing::TestWithParam<LinesCase> {};
 
+// Read in blocks of every small size too, so that line breaks, CR LF pairs and
+// double-byte characters fall across the ends of blocks.
 TEST_P(Lines, BreaksLikeAReader)
 {
     const LinesCase &c = GetParam();
-    yorimichi::TextLines lines(c.text);
-    QList<QByteArray> seen;
-    QByteArrayView line;
-    while (lines.next(line))
-        seen << line.toByteArray();
-    EXPECT_EQ(seen, c.lines);
-    EXPECT_EQ(yorimichi::TextLines::count(c.text), c.lines.size());
+    for (const qsizetype blockSize : {qsizetype(1), qsizetype(2), qsizetype(3), yorimichi::TextLines::kBlockSize}) {
+        SCOPED_TRACE(testing::Message() << "block size " << blockSize);
+        QByteArray text = c.text;
+        QBuffer device(&text);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        yorimichi::TextLines lines(device, blockSize);
+        QList<QByteArray> seen;
+        QByteArrayView line;
+        bool ended = true;
+        while (lines.next(line)) {
+            seen << line.toByteArray();
+            ended = lines.lineEnded();
+        }
+        EXPECT_EQ(seen, c.lines);
+        EXPECT_EQ(ended, c.lastLineEnded);
+    }
 }
 
 const LinesCase kLinesCases[] = {
     {"crlf", "a\r\nb\r\n", {"a", "b"}},
-    {"lastLineWithoutBreak", "a\r\nb", {"a", "b"}},
+    {"lastLineWithoutBreak", "a\r\nb", {"a", "b"}, false},
     {"lf", "a\nb\n", {"a", "b"}},
-    {"loneCr", "a\rb", {"a", "b"}},
+    {"loneCr", "a\rb", {"a", "b"}, false},
+    {"loneCrAtTheEnd", "a\rb\r", {"a", "b"}},
+    {"crThenLf", "ab\r\r\ncd\n\r", {"ab", "", "cd", ""}},
     {"emptyLineInside", "a\r\n\r\nb\r\n", {"a", "", "b"}},
     {"extraEmptyLineAtEnd", "a\r\n\r\n", {"a", ""}},
     {"empty", "", {}},
     {"onlyABreak", "\r\n", {""}},
     // 0x0D and 0x0A never occur inside a CP932 character: "ソ" is 83 5C, "表" 95 5C.
-    {"doubleByteCharacters", "\x83\x5c\x95\x5c\r\n\x82\xa0", {"\x83\x5c\x95\x5c", "\x82\xa0"}},
+    {"doubleByteCharacters", "\x83\x5c\x95\x5c\r\n\x82\xa0", {"\x83\x5c\x95\x5c", "\x82\xa0"}, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Lines, testing::ValuesIn(kLinesCases),
                          [](const testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.name); });
+
+TEST(Lines, UnreadableDeviceThrows)
+{
+    QBuffer device; // never opened
+    yorimichi::TextLines lines(device);
+    QByteArrayView line;
+    EXPECT_THROW(lines.next(line), store::StoreError);
+}
 
 struct DirectoryCase {
     const char *name;

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void noInConfirmationChangesNothing();
     void runRebuildsTableReportsAndCloses();
     void failedRunKeepsWindowAndAllowsAnotherRun();
+    void shortFileAsksBeforeReplacing_data();
+    void shortFileAsksBeforeReplacing();
     void closeButtonClosesTheWindow();
     void progressBarRepaintsAreThrottled();
 
@@ -303,8 +305,9 @@ void FormYorimichiTest::noInConfirmationChangesNothing()
 {
     QVERIFY(QDir().mkpath(m_tableDirectory));
     yorimichi::NoProgress quiet;
+    ScriptedPrompter unasked;
     testsupport::writeCp932File(m_root->filePath(u"KEN_ALL.CSV"_s), {testsupport::kenAllLine(u"1000001"_s, u"前"_s)});
-    yorimichi::importKenAll(m_tableDirectory, m_root->filePath(u"KEN_ALL.CSV"_s), quiet);
+    yorimichi::importKenAll(m_tableDirectory, m_root->filePath(u"KEN_ALL.CSV"_s), quiet, unasked);
 
     FormYorimichi &form = open(m_tableDirectory);
     typeFileName(kSample.section(u'/', 0, -2) + u"/KEN_ALL.CSV"_s);
@@ -363,7 +366,7 @@ void FormYorimichiTest::failedRunKeepsWindowAndAllowsAnotherRun()
     QCOMPARE(m_prompter.messages.size(), 2);
     QCOMPARE(m_prompter.messages[1].kind, u"error"_s);
     const QString message = m_prompter.messages[1].text;
-    QCOMPARE(message, u"3 行目の項目が足りません (3 項目、9 項目必要): 13101,\"100  \",東京."_s);
+    QCOMPARE(message, u"3 行目の項目が足りません (3 項目、15 項目必要): 13101,\"100  \",東京."_s);
     QVERIFY(form.isVisible());
     QCOMPARE(control<QProgressBar>("ProgressBar1")->maximum(), 3);
     QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 2);
@@ -379,6 +382,58 @@ void FormYorimichiTest::failedRunKeepsWindowAndAllowsAnotherRun()
     QCOMPARE(m_prompter.messages.last().text, u"完了しました。"_s);
     QVERIFY(!form.isVisible());
     QCOMPARE(testsupport::readZipRows(m_tableDirectory).size(), size_t(2573));
+}
+
+void FormYorimichiTest::shortFileAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+// A file with under 90 % of the table's rows, as a download cut at a line
+// boundary gives: the run asks before the table is replaced.
+void FormYorimichiTest::shortFileAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    QVERIFY(QDir().mkpath(m_tableDirectory));
+    yorimichi::NoProgress quiet;
+    ScriptedPrompter unasked;
+    yorimichi::importKenAll(m_tableDirectory, kSample, quiet, unasked);
+    const QString table = QDir(m_tableDirectory).filePath(u"ZipAddrs.db"_s);
+    QFile tableFile(table);
+    QVERIFY(tableFile.open(QIODevice::ReadOnly));
+    const QByteArray before = tableFile.readAll();
+    tableFile.close();
+
+    const QString path = m_root->filePath(u"KEN_ALL.CSV"_s);
+    testsupport::writeCp932File(path, {testsupport::kenAllLine(u"1000001"_s, u"一"_s),
+                                       testsupport::kenAllLine(u"1000002"_s, u"二"_s)});
+    FormYorimichi &form = open(m_tableDirectory);
+    typeFileName(path);
+    m_prompter.answers = {Answer::Yes, replace ? Answer::Yes : Answer::No};
+    m_prompter.onShow = [](const ScriptedPrompter::Message &) { QCOMPARE(QGuiApplication::overrideCursor(), nullptr); };
+    QTest::mouseClick(control<QPushButton>("BitBtnExecUpdate"), Qt::LeftButton);
+
+    QVERIFY(m_prompter.messages.size() >= 2);
+    QCOMPARE(m_prompter.messages[1].kind, u"confirmYesNo"_s);
+    QVERIFY2(m_prompter.messages[1].text.contains(u"2 行"_s) && m_prompter.messages[1].text.contains(u"2573 行"_s),
+             qPrintable(m_prompter.messages[1].text));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    if (replace) {
+        QCOMPARE(m_prompter.messages.size(), 3);
+        QCOMPARE(m_prompter.messages[2].text, u"完了しました。"_s);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(testsupport::readZipRows(m_tableDirectory).size(), size_t(2));
+    } else {
+        QCOMPARE(m_prompter.messages.size(), 2);
+        QVERIFY(form.isVisible());
+        QVERIFY(control<QPushButton>("BitBtnExecUpdate")->isEnabled());
+        QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 0);
+        QVERIFY(tableFile.open(QIODevice::ReadOnly));
+        QVERIFY(tableFile.readAll() == before);
+    }
+    QCOMPARE(testsupport::directoryEntries(m_tableDirectory), QStringList{u"ZipAddrs.db"_s});
 }
 
 void FormYorimichiTest::closeButtonClosesTheWindow()

@@ -1,13 +1,20 @@
-// The whole real KEN_ALL.CSV of May 2026, as published.
+// The postal service's real files, as published: the whole KEN_ALL.CSV of May
+// 2026 and, from their zip archives, that of April, the UTF-8 edition and the
+// business-office file.
 #include "kenallimport.h"
 #include "ziptablereader.h"
 
 #include "cp932.h"
+#include "storeerror.h"
 
 #include "qstringprinter.h"
+#include "scriptedprompter.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
@@ -16,11 +23,47 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const QString kPostal = QStringLiteral(HARUNIRE_SHARED_DATA "/postal");
+
+// Unpacks the one file of a zip archive into directory and renames it as the
+// user would; returns its path, or an empty string when unzip failed.
+QString unpackAs(const QString &zip, const QString &directory, const QString &name)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-q"_s, u"-o"_s, zip, u"-d"_s, directory});
+    if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {
+        ADD_FAILURE() << "unzip " << qPrintable(zip) << ": " << qPrintable(unzip.errorString())
+                      << unzip.readAllStandardError().constData();
+        return {};
+    }
+    const QStringList files = QDir(directory).entryList(QDir::Files);
+    if (files.size() != 1) {
+        ADD_FAILURE() << "expected one file in " << qPrintable(zip) << ", got " << qPrintable(files.join(u' '));
+        return {};
+    }
+    const QString path = QDir(directory).filePath(name);
+    if (files[0] != name && !QDir(directory).rename(files[0], name)) {
+        ADD_FAILURE() << "cannot rename " << qPrintable(files[0]);
+        return {};
+    }
+    return path;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(KenAllFull, EveryLineIsStoredAndKnownCodesAreFound)
 {
     QTemporaryDir dir;
     yorimichi::NoProgress progress;
-    EXPECT_EQ(yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress), 124825);
+    ScriptedPrompter prompter;
+    EXPECT_EQ(
+        yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress, prompter).rows,
+        124825);
+    EXPECT_TRUE(prompter.messages.isEmpty());
 
     const std::vector<testsupport::ZipRow> rows = testsupport::readZipRows(dir.path());
     ASSERT_EQ(rows.size(), 124825u);
@@ -59,5 +102,69 @@ TEST(KenAllFull, EveryLineIsStoredAndKnownCodesAreFound)
     // The code on the most lines of the file.
     EXPECT_EQ(byCode.count(u"4520961"_s), 66u);
 }
+
+TEST(KenAllFull, AprilFileReplacesTheMayTableWithoutAQuestion)
+{
+    QTemporaryDir dir;
+    QTemporaryDir unpacked;
+    const QString april = unpackAs(kPostal + u"/ken_all_2026-04.zip"_s, unpacked.path(), u"KEN_ALL.CSV"_s);
+    ASSERT_FALSE(april.isEmpty());
+    yorimichi::NoProgress progress;
+    ScriptedPrompter prompter;
+    yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress, prompter);
+
+    const yorimichi::ImportResult result = yorimichi::importKenAll(dir.path(), april, progress, prompter);
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(result.rows, 124822);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << qPrintable(prompter.texts().join(u'\n'));
+    EXPECT_EQ(testsupport::readZipRows(dir.path()).size(), 124822u);
+}
+
+// Other files of the postal service, renamed KEN_ALL.CSV by mistake.
+struct WrongFileCase {
+    const char *name;
+    const char16_t *zip;
+    QStringList messageParts;
+};
+
+std::ostream &operator<<(std::ostream &out, const WrongFileCase &c)
+{
+    return out << c.name;
+}
+
+class WrongFile : public testing::TestWithParam<WrongFileCase> {};
+
+TEST_P(WrongFile, IsRefusedAndTheTableStaysByteForByte)
+{
+    QTemporaryDir dir;
+    QTemporaryDir unpacked;
+    const QString path = unpackAs(kPostal + u'/' + QString::fromUtf16(GetParam().zip), unpacked.path(), u"KEN_ALL.CSV"_s);
+    ASSERT_FALSE(path.isEmpty());
+    yorimichi::NoProgress progress;
+    ScriptedPrompter prompter;
+    yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv"), progress, prompter);
+    const QString table = QDir(dir.path()).filePath(u"ZipAddrs.db"_s);
+    const QByteArray before = fileBytes(table);
+    ASSERT_FALSE(before.isEmpty());
+
+    try {
+        yorimichi::importKenAll(dir.path(), path, progress, prompter);
+        ADD_FAILURE() << "the file was taken";
+    } catch (const store::StoreError &e) {
+        for (const QString &part : GetParam().messageParts)
+            EXPECT_TRUE(e.message().contains(part)) << qPrintable(e.message());
+    }
+    EXPECT_TRUE(fileBytes(table) == before) << "the table file changed";
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+const WrongFileCase kWrongFiles[] = {
+    {"businessOfficeFile", u"jigyosyo_2026-05.zip", {u"1 行目"_s, u"13 項目"_s}},
+    {"utf8Edition", u"utf_ken_all_2026-05.zip", {u"1 行目"_s, u"CP932"_s}},
+};
+
+INSTANTIATE_TEST_SUITE_P(PostalService, WrongFile, testing::ValuesIn(kWrongFiles),
+                         [](const testing::TestParamInfo<WrongFileCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "kenallimport.h"
+#include "pendingtablefile.h"
 #include "ziptablereader.h"
 
 #include "cp932.h"
@@ -7,14 +8,17 @@
 #include "ziptablelayout.h"
 
 #include "qstringprinter.h"
+#include "scriptedprompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
+#include <optional>
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,12 +85,19 @@ protected:
 
     int import(const QString &csv)
     {
-        return yorimichi::importKenAll(dir.path(), csv, progress);
+        return yorimichi::importKenAll(dir.path(), csv, progress, prompter).rows;
+    }
+
+    QByteArray tableBytes() const
+    {
+        QFile file(tablePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;   // the table directory
     QTemporaryDir input; // where the test's own KEN_ALL.CSV files go
     RecordingProgress progress;
+    ScriptedPrompter prompter; // answers every question with yes unless told
 };
 
 TEST_F(KenAllImport, SampleFileGivesOneRowPerLineInFileOrder)
@@ -250,11 +261,12 @@ TEST_F(KenAllImport, ReaderOfTheOldTableKeepsWorkingDuringAndAfterTheRebuild)
 // leaves the previous table exactly as it was, with no stray file beside it.
 struct FailureCase {
     const char *name;
-    QStringList lines;         // the KEN_ALL.CSV written; empty: see path
-    QString path;              // relative to the input directory, when no lines
+    QStringList lines;         // the KEN_ALL.CSV written; empty: see raw and path
+    QString path;              // relative to the input directory, when no lines and no raw
     QStringList messageParts;  // each must appear in the message
     int positionReached;       // progress position when the run stopped; -1: never set
     bool unreadable = false;   // the file is written, then made unreadable
+    std::optional<QByteArray> raw = std::nullopt; // the file's bytes as they stand
 };
 
 std::ostream &operator<<(std::ostream &out, const FailureCase &c)
@@ -270,10 +282,12 @@ protected:
         import(inputPath(u"previous.csv"_s));
         previous = readZipRows(dir.path());
         ASSERT_EQ(previous.size(), 2u);
+        previousBytes = tableBytes();
         progress = RecordingProgress();
     }
 
     std::vector<ZipRow> previous;
+    QByteArray previousBytes;
 };
 
 TEST_P(ImportFailure, ReportsWhatFailedAndKeepsThePreviousTable)
@@ -282,7 +296,12 @@ TEST_P(ImportFailure, ReportsWhatFailedAndKeepsThePreviousTable)
     if (c.unreadable && geteuid() == 0)
         GTEST_SKIP() << "root reads any file";
     QString path;
-    if (c.lines.isEmpty()) {
+    if (c.raw) {
+        path = inputPath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*c.raw);
+    } else if (c.lines.isEmpty()) {
         path = inputPath(c.path);
     } else {
         path = inputPath();
@@ -304,7 +323,27 @@ TEST_P(ImportFailure, ReportsWhatFailedAndKeepsThePreviousTable)
         EXPECT_EQ(after[i].counter, previous[i].counter);
         EXPECT_EQ(after[i].tyoiki, previous[i].tyoiki);
     }
+    EXPECT_TRUE(tableBytes() == previousBytes) << "the previous table file changed";
     EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+    EXPECT_TRUE(prompter.messages.isEmpty()) << qPrintable(prompter.texts().join(u'\n'));
+}
+
+// A good line of the file as CP932 bytes, with its line break.
+QByteArray goodLine(const QString &zipCode, const QString &tyoiki = u"千代田"_s)
+{
+    return store::cp932::encode(kenAllLine(zipCode, tyoiki)) + "\r\n";
+}
+
+QByteArray cp932(const QString &text)
+{
+    return store::cp932::encode(text);
+}
+
+// A line whose town area is the given bytes as they stand, with its line break.
+// The mark "#" cannot occur inside a CP932 character: trail bytes start at 0x40.
+QByteArray lineWithTownBytes(const QString &zipCode, const QByteArray &town)
+{
+    return goodLine(zipCode, u"#"_s).replace("#", town);
 }
 
 const FailureCase kFailureCases[] = {
@@ -323,6 +362,81 @@ const FailureCase kFailureCases[] = {
      0},
     {"unreadableFile", {kenAllLine(u"1000003"_s, u"一"_s)}, {}, {u"開けませんでした"_s, QString()}, -1, true},
     {"unquotedBlankLeavesTooFewFields", {uR"(1 3101,"100  ","1000005")"_s}, {}, {u"1 行目"_s, u"4 項目"_s}, 0},
+    // Files that are not KEN_ALL.CSV, or not all of it, never replace the table.
+    {"emptyFile", {}, {}, {u"空です"_s, QString()}, -1, false, QByteArray()},
+    {"blankLinesOnly", {}, {}, {u"郵便番号の行がありません"_s, QString()}, 2, false, QByteArray("\r\n  \r\n")},
+    {"lastLineCutWithoutBreak",
+     {},
+     {},
+     {u"3 行目"_s, u"改行で終わっていません"_s},
+     -1,
+     false,
+     goodLine(u"1000003"_s) + goodLine(u"1000004"_s) + cp932(uR"(13101,"100  ","10000)"_s)},
+    {"lastLineCutInsideTownArea",
+     {},
+     {},
+     {u"2 行目"_s, u"改行で終わっていません"_s},
+     -1,
+     false,
+     goodLine(u"1000003"_s) + cp932(uR"(13101,"100  ","1000004","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ﾃｽﾄ","東京都","千代田区","千代)"_s)},
+    {"lineCutInsideTownAreaThenNextLine",
+     {},
+     {},
+     {u"2 行目"_s, u"引用符が閉じていません"_s, uR"(: 13101,"100  ","1000004")"_s},
+     1,
+     false,
+     goodLine(u"1000003"_s) + cp932(uR"(13101,"100  ","1000004","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ﾃｽﾄ","東京都","千代田区","千代)"_s)
+         + "\r\n" + goodLine(u"1000005"_s)},
+    {"nulInField",
+     {},
+     {},
+     {u"2 行目"_s, u"NUL"_s},
+     1,
+     false,
+     goodLine(u"1000003"_s) + lineWithTownBytes(u"1000004"_s, cp932(u"千"_s) + QByteArray(1, '\0') + cp932(u"代"_s))
+         + goodLine(u"1000005"_s)},
+    {"byteThatIsNotCp932",
+     {},
+     {},
+     {u"2 行目"_s, u"63 文字目"_s, u"CP932"_s},
+     1,
+     false,
+     goodLine(u"1000003"_s) + lineWithTownBytes(u"1000004"_s, cp932(u"千"_s) + "\x81\x20" + cp932(u"代"_s))
+         + goodLine(u"1000005"_s)},
+    {"cutDoubleByteCharacterBeforeTheBreak",
+     {},
+     {},
+     {u"1 行目"_s, u"CP932"_s},
+     0,
+     false,
+     cp932(kenAllLine(u"1000003"_s, u"千代田"_s)).chopped(1) + QByteArray("\x93\r\n")},
+    {"thirteenFieldsOfTheBusinessFile",
+     {uR"(01101,"(ｶﾌﾞ) ﾆﾎﾝｹｲｻﾞｲｼﾝﾌﾞﾝｼﾔ","株式会社　日本経済新聞社","北海道","札幌市中央区","北一条西","６丁目","0608621","060  ","札幌中央",0,0,0)"_s},
+     {},
+     {u"1 行目"_s, u"13 項目"_s, u"15 項目"_s},
+     0},
+    {"sixteenFields",
+     {kenAllLine(u"1000003"_s, u"一"_s), kenAllLine(u"1000004"_s, u"二"_s) + u",0"_s},
+     {},
+     {u"2 行目"_s, u"多すぎます"_s, u"16 項目"_s},
+     1},
+    {"fieldOneOfFourDigits",
+     {kenAllLine(u"1000003"_s, u"一"_s).replace(u"13101,"_s, u"1310,"_s)},
+     {},
+     {u"1 行目"_s, u"地方公共団体コード"_s, u"「1310」"_s},
+     0},
+    {"fieldOneOfFullWidthDigits",
+     {kenAllLine(u"1000003"_s, u"一"_s), kenAllLine(u"1000004"_s, u"二"_s).replace(u"13101,"_s, u"１３１０１,"_s)},
+     {},
+     {u"2 行目"_s, u"地方公共団体コード"_s},
+     1},
+    {"postalCodeWithHyphen",
+     {kenAllLine(u"100-0003"_s, u"一"_s)},
+     {},
+     {u"1 行目"_s, u"郵便番号"_s, u"「100-0003」"_s},
+     0},
+    {"postalCodeOfSixDigits", {kenAllLine(u"100003"_s, u"一"_s)}, {}, {u"1 行目"_s, u"7 桁"_s}, 0},
+    {"postalCodeOfFullWidthDigits", {kenAllLine(u"１０００００３"_s, u"一"_s)}, {}, {u"1 行目"_s, u"郵便番号"_s}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportFailure, ::testing::ValuesIn(kFailureCases),
@@ -332,7 +446,7 @@ TEST_F(KenAllImport, MissingTableDirectoryFailsWithoutCreatingIt)
 {
     const QString missing = QDir(dir.path()).filePath(u"missing"_s);
     try {
-        yorimichi::importKenAll(missing, kSample, progress);
+        yorimichi::importKenAll(missing, kSample, progress, prompter);
         FAIL() << "the import did not fail";
     } catch (const store::StoreError &e) {
         EXPECT_TRUE(e.message().contains(u"ディレクトリがありません"_s)) << qPrintable(e.message());
@@ -353,6 +467,108 @@ TEST_F(KenAllImport, UnwritableTableDirectoryFailsAndNamesIt)
         EXPECT_TRUE(e.message().contains(dir.path())) << qPrintable(e.message());
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A well-formed file far shorter than the table it would replace may be a
+// download cut at a line boundary: the user decides.
+class ShrinkQuestion : public KenAllImport {
+protected:
+    void SetUp() override
+    {
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten << kenAllLine(u"100000%1"_s.arg(i), u"前"_s);
+        writeCp932File(inputPath(u"previous.csv"_s), ten);
+        import(inputPath(u"previous.csv"_s));
+        previousBytes = tableBytes();
+        ASSERT_EQ(readZipRows(dir.path()).size(), 10u);
+    }
+
+    QString fileOf(int lines)
+    {
+        QStringList list;
+        for (int i = 0; i < lines; ++i)
+            list << kenAllLine(u"200000%1"_s.arg(i), u"新"_s);
+        writeCp932File(inputPath(), list);
+        return inputPath();
+    }
+
+    QByteArray previousBytes;
+};
+
+TEST_F(ShrinkQuestion, NoKeepsTheOldTableAsItWas)
+{
+    prompter.answers = {store::Prompter::Answer::No};
+    const yorimichi::ImportResult result = yorimichi::importKenAll(dir.path(), fileOf(8), progress, prompter);
+    EXPECT_FALSE(result.replaced);
+    EXPECT_EQ(result.rows, 8);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].kind, u"confirmYesNo"_s);
+    EXPECT_TRUE(prompter.messages[0].text.contains(u"8 行"_s)) << qPrintable(prompter.messages[0].text);
+    EXPECT_TRUE(prompter.messages[0].text.contains(u"10 行"_s)) << qPrintable(prompter.messages[0].text);
+    EXPECT_TRUE(tableBytes() == previousBytes) << "the previous table file changed";
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+}
+
+TEST_F(ShrinkQuestion, YesReplacesTheTable)
+{
+    prompter.answers = {store::Prompter::Answer::Yes};
+    const yorimichi::ImportResult result = yorimichi::importKenAll(dir.path(), fileOf(8), progress, prompter);
+    EXPECT_TRUE(result.replaced);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    const std::vector<ZipRow> rows = readZipRows(dir.path());
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].tyoiki, u"新"_s);
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList{u"ZipAddrs.db"_s});
+}
+
+TEST_F(ShrinkQuestion, NinetyPercentOrMoreIsNotAsked)
+{
+    const yorimichi::ImportResult result = yorimichi::importKenAll(dir.path(), fileOf(9), progress, prompter);
+    EXPECT_TRUE(result.replaced);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << qPrintable(prompter.texts().join(u'\n'));
+    EXPECT_EQ(readZipRows(dir.path()).size(), 9u);
+}
+
+// What a killed run leaves: its temporary table and journal. The next run
+// removes them, and nothing else, nor the file of a run still going on.
+TEST_F(KenAllImport, LeftoversOfAKilledRunGoAndOtherFilesStay)
+{
+    const QDir table(dir.path());
+    const auto touch = [&](const QString &name) {
+        QFile file(table.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(name);
+        file.write("SQLite format 3");
+    };
+    const QStringList leftovers{u"ZipAddrs.db.aBcDeF.new"_s, u"ZipAddrs.db.aBcDeF.new-journal"_s,
+                                u"ZipAddrs.db.Q1w2E3.new-journal"_s, u"ZipAddrs.db.zzzzzz.new"_s};
+    const QStringList foreign{u"ZipAddrs.db.bak"_s,           u"ZipAddrs.db.abc.new"_s,
+                              u"ZipAddrs.db.abcdefg.new"_s,   u"ZipAddrs.db.aBcDeF.new.keep"_s,
+                              u"ZipAddrs.db.aBc-eF.new"_s,    u"MyZipAddrs.db.aBcDeF.new"_s,
+                              u"Jusho.db.aBcDeF.new"_s,       u"ZipAddrs.db.aBcDeF.new-wal"_s};
+    for (const QString &name : leftovers + foreign)
+        touch(name);
+    table.mkdir(u"ZipAddrs.db.dIrDiR.new"_s); // a folder is never ours
+
+    // Another run building its table at the same time.
+    yorimichi::PendingTableFile running(dir.path(), u"ZipAddrs.db"_s);
+    const QString runningName = QFileInfo(running.path()).fileName();
+
+    import(kSample);
+
+    QStringList expected = foreign;
+    expected << u"ZipAddrs.db"_s << u"ZipAddrs.db.dIrDiR.new"_s << runningName;
+    expected.sort();
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), expected);
+}
+
+TEST_F(KenAllImport, LeftoversGoEvenWhenTheRunThenFails)
+{
+    QFile leftover(QDir(dir.path()).filePath(u"ZipAddrs.db.aBcDeF.new"_s));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    EXPECT_THROW(import(inputPath(u"missing.csv"_s)), store::StoreError);
+    EXPECT_EQ(testsupport::directoryEntries(dir.path()), QStringList());
 }
 
 } // namespace

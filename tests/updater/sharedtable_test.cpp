@@ -29,7 +29,9 @@ TEST(SharedPostalTable, HarunireReadsWhatYorimichiBuilt)
         EXPECT_EQ(first.DBTableZipAddrs().recordCount(), 0);
     }
     NoProgress progress;
-    ASSERT_EQ(yorimichi::importKenAll(dir, QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv"), progress), 2573);
+    ASSERT_EQ(
+        yorimichi::importKenAll(dir, QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv"), progress, prompter).rows,
+        2573);
 
     store::TDtmJushoroku harunire(prompter, dir);
     EXPECT_TRUE(prompter.messages.empty());

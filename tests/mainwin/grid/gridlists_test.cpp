@@ -112,8 +112,10 @@ void GridListsTest::printListTakesTheSavedWidthsOfTheAddressList()
     QCOMPARE(list.columnWidth(list.tableModel()->columnOf(u"Sohusaki")), 90);
     QCOMPARE(print.columnWidth(print.tableModel()->columnOf(u"Sohusaki")), 90);
     QCOMPARE(print.columnWidth(print.tableModel()->columnOf(u"Hurigana")), 105);
-    QCOMPARE(list.fixedBandWidth(), 220);
-    QCOMPARE(list.columnWidth(list.tableModel()->columnOf(u"Simei")), 138);
+    // The fixed band holds its columns as they were shown, unstretched.
+    const mainwin::GridColumnWidths::Widths defaults = list.defaultWidths();
+    QCOMPARE(list.columnWidth(list.tableModel()->columnOf(u"Simei")), defaults[2]);
+    QCOMPARE(list.fixedBandWidth(), defaults[0] + defaults[1] + defaults[2]);
 }
 
 void GridListsTest::listsOverOneTableFollowEachOther()

@@ -35,7 +35,8 @@ TEST(GridColumnWidths, FirstStartGivesTheDefaults)
 {
     TestProfile profile;
     const GridColumnWidths widths = GridColumnWidths::load(store::AppSettings());
-    EXPECT_EQ(widths.band0(), 220);
+    // Band 0 holds its columns at their widths instead of stretching them.
+    EXPECT_EQ(widths.band0(), 36 + 35 + 120);
     EXPECT_EQ(widths.band1(), 0);
     EXPECT_EQ(widths.width(u"IsDispData"), 36);
     EXPECT_EQ(widths.width(u"Sohusaki"), 51);
@@ -72,6 +73,32 @@ TEST(GridColumnWidths, SavedValuesComeBackAndUnreadableOnesFallBack)
     EXPECT_EQ(raw.value(QStringLiteral("Grid/Simei")).toString(), QStringLiteral("120"));
     EXPECT_EQ(raw.allKeys().filter(QStringLiteral("Grid/")).size(), 34);
     EXPECT_EQ(GridColumnWidths::load(store::AppSettings()).width(u"Sohusaki"), 80);
+}
+
+// A damaged value would hide its column for good; it reads as the default.
+TEST(GridColumnWidths, WidthsOutOfRangeReadAsTheDefault)
+{
+    TestProfile profile;
+    {
+        QSettings raw = rawSettings();
+        raw.setValue(QStringLiteral("Grid/DispData"), QStringLiteral("-5"));
+        raw.setValue(QStringLiteral("Grid/IsInsatu"), QStringLiteral("0"));
+        raw.setValue(QStringLiteral("Grid/Simei"), QStringLiteral("99999"));
+        raw.setValue(QStringLiteral("Grid/Hurigana"), QStringLiteral("10"));
+        raw.setValue(QStringLiteral("Grid/Renmei"), QStringLiteral("2000"));
+        raw.setValue(QStringLiteral("Grid/Band0"), QStringLiteral("-1"));
+        raw.setValue(QStringLiteral("Grid/Band1"), QStringLiteral("-300"));
+    }
+    GridColumnWidths::Widths defaults = GridColumnWidths::defaults();
+    defaults[2] = 150; // a font-fitted default
+    const GridColumnWidths widths = GridColumnWidths::load(store::AppSettings(), defaults);
+    EXPECT_EQ(widths.width(u"IsDispData"), 36);
+    EXPECT_EQ(widths.width(u"IsInsatu"), 35);
+    EXPECT_EQ(widths.width(u"Simei"), 150);
+    EXPECT_EQ(widths.width(u"Hurigana"), 10);
+    EXPECT_EQ(widths.width(u"Renmei"), 2000);
+    EXPECT_EQ(widths.band0(), 36 + 35 + 150);
+    EXPECT_EQ(widths.band1(), 0);
 }
 
 TEST(GridColumnWidths, EveryColumnOfBothListsHasAValue)
@@ -201,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NavigatorCase{"last", {true, State::Browse, 3, 2}, QStringLiteral("FPIDER")},
                     NavigatorCase{"editing first", {true, State::Edit, 3, 0}, QStringLiteral("NLIDOCR")},
                     NavigatorCase{"new into empty", {true, State::Insert, 0, 0}, QStringLiteral("IDOCR")},
-                    NavigatorCase{"new among three", {true, State::Insert, 3, 0}, QStringLiteral("FPNLIDOCR")}));
+                    NavigatorCase{"new among three", {true, State::Insert, 3, 0}, QStringLiteral("FPNLIDOCR")},
+                    NavigatorCase{"read-only", {true, State::Browse, 3, 1, true}, QStringLiteral("FPNLR")}));
 
 TEST(Navigator, CaptionsAndHiddenButtons)
 {
