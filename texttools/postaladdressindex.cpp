@@ -78,15 +78,20 @@ ChomeNumber chomeNumberAt(QStringView text)
     return n;
 }
 
+// Whether matchingForm() can differ from the text: most town names are kept as they are.
+bool mayChangeForMatching(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F) || u == u'\u3000' || u == u'ヶ' || u == u'丁';
+    });
+}
+
 } // namespace
 
 QString matchingForm(QStringView text)
 {
-    auto changes = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F) || u == u'\u3000' || u == u'ヶ' || u == u'丁';
-    };
-    if (std::none_of(text.cbegin(), text.cend(), changes))
+    if (!mayChangeForMatching(text))
         return text.toString();
 
     const QString wide = HanKanaToZen(HanEisuToZen(text.toString()));
@@ -150,37 +155,46 @@ void PostalAddressIndex::add(const PostalRow &row)
         return;
     City &city = cityOf(row);
     const quint32 order = m_order++;
-    for (const TownPlace &townPlace : townPlaces(row.city, row.townArea)) {
-        if (!city.places.empty()) {
-            const Place &last = city.places.back();
-            const auto lastChome = m_chome.cbegin() + last.chome;
-            const bool sameChome = std::equal(townPlace.chome.cbegin(), townPlace.chome.cend(), lastChome,
-                                              lastChome + last.chomeCount);
-            if (last.zipCode == zipCode && text(last.town, last.townLength) == townPlace.town
-                && last.chomeCount == quint32(townPlace.chome.size()) && sameChome)
-                continue;
-        }
-        Place place;
-        place.zipCode = zipCode;
-        place.order = order;
-        place.town = quint32(m_text.size());
-        place.townLength = quint16(std::min<qsizetype>(townPlace.town.size(), 0xFFFF));
-        m_text += QStringView(townPlace.town).left(place.townLength);
-        const QString key = matchingForm(townPlace.town);
-        if (key == townPlace.town) {
-            place.key = place.town;
-            place.keyLength = place.townLength;
-        } else {
+    if (isPlainTownName(row.townArea)) {
+        addPlace(city, zipCode, order, row.townArea, {});
+        return;
+    }
+    for (const TownPlace &townPlace : townPlaces(row.city, row.townArea))
+        addPlace(city, zipCode, order, townPlace.town, townPlace.chome);
+}
+
+void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, QStringView town,
+                                  const QList<ChomeRange> &chome)
+{
+    if (!city.places.empty()) {
+        // Notes that differ can leave the same place on rows next to each other.
+        const Place &last = city.places.back();
+        const auto lastChome = m_chome.cbegin() + last.chome;
+        if (last.zipCode == zipCode && text(last.town, last.townLength) == town
+            && std::equal(chome.cbegin(), chome.cend(), lastChome, lastChome + last.chomeCount))
+            return;
+    }
+    Place place;
+    place.zipCode = zipCode;
+    place.order = order;
+    place.town = quint32(m_text.size());
+    place.townLength = quint16(std::min<qsizetype>(town.size(), 0xFFFF));
+    m_text += town.left(place.townLength);
+    place.key = place.town;
+    place.keyLength = place.townLength;
+    if (mayChangeForMatching(town)) {
+        const QString key = matchingForm(town);
+        if (key != town) {
             place.key = quint32(m_text.size());
             place.keyLength = quint16(std::min<qsizetype>(key.size(), 0xFFFF));
             m_text += QStringView(key).left(place.keyLength);
         }
-        place.chome = quint32(m_chome.size());
-        place.chomeCount = quint32(townPlace.chome.size());
-        m_chome.insert(m_chome.end(), townPlace.chome.cbegin(), townPlace.chome.cend());
-        city.places.push_back(place);
-        ++m_placeCount;
     }
+    place.chome = quint32(m_chome.size());
+    place.chomeCount = quint32(chome.size());
+    m_chome.insert(m_chome.end(), chome.cbegin(), chome.cend());
+    city.places.push_back(place);
+    ++m_placeCount;
 }
 
 QList<PostalMatch> PostalAddressIndex::find(QStringView line) const

@@ -65,6 +65,7 @@ private:
     };
 
     City &cityOf(const PostalRow &row);
+    void addPlace(City &city, quint32 zipCode, quint32 order, QStringView town, const QList<ChomeRange> &chome);
     QStringView text(quint32 offset, quint16 length) const { return QStringView(m_text).mid(offset, length); }
 
     std::vector<City> m_cities;

@@ -189,13 +189,18 @@ std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows)
     return joined;
 }
 
+bool isPlainTownName(QStringView townArea)
+{
+    static constexpr std::u16string_view kMarks = u"（）、～";
+    const bool marked = std::any_of(townArea.cbegin(), townArea.cend(),
+                                    [](QChar c) { return kMarks.find(c.unicode()) != std::u16string_view::npos; });
+    return !marked && !townArea.endsWith(u"場合") && !townArea.endsWith(u"一円");
+}
+
 QList<TownPlace> townPlaces(QStringView city, QStringView townArea)
 {
     // Most town areas are a plain name.
-    static constexpr std::u16string_view kMarks = u"（）、～";
-    const bool plain = std::none_of(townArea.cbegin(), townArea.cend(),
-                                    [](QChar c) { return kMarks.find(c.unicode()) != std::u16string_view::npos; });
-    if (plain && !townArea.endsWith(u"場合") && !townArea.endsWith(u"一円"))
+    if (isPlainTownName(townArea))
         return {TownPlace{townArea.toString(), {}}};
 
     QString base;

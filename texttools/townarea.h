@@ -80,6 +80,9 @@ struct TownPlace {
 // Never empty.
 QList<TownPlace> townPlaces(QStringView city, QStringView townArea);
 
+// A town area that is nothing but a town name: townPlaces() gives it unchanged.
+bool isPlainTownName(QStringView townArea);
+
 // The town names of townPlaces(), in order, without repeats.
 QStringList cleanTownArea(QStringView city, QStringView townArea);
 

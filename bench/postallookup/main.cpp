@@ -1,8 +1,8 @@
 // Imports a KEN_ALL.CSV into a temporary table directory (untimed), then
 // times, on that table as Harunire attaches it: the lookup of codes (one row,
 // many rows, a town area over three lines), the first reverse search of a run
-// (reading the table, joining, cleaning and indexing it) and the searches after
-// it, with the memory the index takes.
+// (reading the table, joining, cleaning and indexing it) beside a bare scan of
+// the table, and the searches after it, with the memory the index takes.
 #include "kenallimport.h"
 #include "postalcodelookup.h"
 
@@ -100,17 +100,21 @@ int main(int argc, char *argv[])
         report("first reverse search (builds the index)", firsts);
         std::printf("index memory: about %ld KiB\n", indexKiB);
 
-        QElapsedTimer part;
-        part.start();
-        std::vector<texttools::PostalRow> rows = texttools::readAllPostalRows(db);
-        std::printf("  of which reading %zu rows: %.1f ms", rows.size(), msSince(part));
-        part.restart();
-        rows = texttools::joinSplitTownAreas(std::move(rows));
-        std::printf(", joining: %.1f ms", msSince(part));
-        part.restart();
-        const texttools::PostalAddressIndex index(rows);
-        std::printf(", cleaning and indexing: %.1f ms\n", msSince(part));
+        // The floor under the first search: stepping through the table alone.
+        std::vector<double> scans;
+        for (int round = 0; round < std::max(1, rounds / 4); ++round) {
+            store::SqliteStatement scan = db.prepare(QStringLiteral(
+                "SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" "
+                "FROM \"ZipAddrs\".\"ZipAddrs\" ORDER BY \"Counter\""));
+            QElapsedTimer timer;
+            timer.start();
+            while (scan.step()) {
+            }
+            scans.push_back(msSince(timer));
+        }
+        report("  stepping through the table, for comparison", scans);
 
+        const texttools::PostalAddressIndex index(texttools::joinSplitTownAreas(texttools::readAllPostalRows(db)));
         const QString lines[] = {
             line,
             QStringLiteral("北海道札幌市中央区大通西二十一丁目"),
