@@ -10,6 +10,7 @@
 #include "entrykeys.h"
 #include "helpcontext.h"
 #include "namelistgrid.h"
+#include "photocommands.h"
 #include "photopage.h"
 #include "printlistgrid.h"
 #include "printpage.h"
@@ -234,6 +235,23 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_card->bind(dataModule->DBTableJushoroku());
     m_printPage->bind(dataModule->DBTableJushoroku());
     m_photoPage->bind(dataModule->DBTableGazou(), m_prompter, dataModule->DocDir());
+    attachPhotoCommands();
+}
+
+void TFormJushoroku::setImageSizeDialog(photos::TFormGazouSize *dialog)
+{
+    m_imageSizeDialog = dialog;
+    attachPhotoCommands();
+}
+
+void TFormJushoroku::attachPhotoCommands()
+{
+    if (!m_dataModule || !m_imageSizeDialog || m_photoCommands)
+        return;
+    m_photoCommands = std::make_unique<photos::PhotoCommands>(
+        m_dataModule->DBTableGazou(), m_prompter,
+        [this](const QString &lastChosen) { return m_prompter.choosePicture(lastChosen); }, *m_imageSizeDialog);
+    m_photoPage->attachCommands(*m_photoCommands);
 }
 
 void TFormJushoroku::selectSubTabFor(const QString &destination)

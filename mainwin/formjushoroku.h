@@ -3,6 +3,7 @@
 #include "postalcodelookup.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -15,6 +16,11 @@ class QToolButton;
 
 namespace store {
 class TDtmJushoroku;
+}
+
+namespace photos {
+class PhotoCommands;
+class TFormGazouSize;
 }
 
 namespace texttools {
@@ -45,6 +51,9 @@ public:
 
     // Binds the window to the data module once it exists.
     void setDataModule(store::TDtmJushoroku *dataModule);
+    // The image-size dialog, which the program makes after the data module;
+    // the photo page's load and turn buttons work once both are there.
+    void setImageSizeDialog(photos::TFormGazouSize *dialog);
 
     // "件数：" and the number of shown address records.
     void refreshCount();
@@ -63,6 +72,7 @@ private:
     QWidget *buildStatusBar();
 
     void selectSubTabFor(const QString &destination);
+    void attachPhotoCommands();
 
     void FormCreate();
     void FormShow();
@@ -101,6 +111,8 @@ private:
 
     WindowPrompter &m_prompter;
     store::TDtmJushoroku *m_dataModule = nullptr;
+    photos::TFormGazouSize *m_imageSizeDialog = nullptr;
+    std::unique_ptr<photos::PhotoCommands> m_photoCommands;
 
     QTabWidget *m_pages = nullptr;
     CaptionNavigator *m_navigator = nullptr;

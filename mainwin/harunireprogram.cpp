@@ -1,6 +1,7 @@
 #include "harunireprogram.h"
 
 #include "dtmjushoroku.h"
+#include "formgazousize.h"
 #include "formjushoroku.h"
 #include "harunireapplication.h"
 #include "messageboxprompter.h"
@@ -26,6 +27,9 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     form.setDataModule(&dataModule);
     if (dataModule.quitRequested())
         return 1;
+    // Hidden until a photo import asks; gone before the window, which it sits over.
+    photos::TFormGazouSize formGazouSize(&form);
+    form.setImageSizeDialog(&formGazouSize);
 
     form.show();
     if (whenShown)

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -121,6 +123,21 @@ QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
+{
+    const QString folder = lastChosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                                                : QFileInfo(lastChosen).absolutePath();
+    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Every file is "*" here: "*.*" would pass over names without a dot.
+    dialog.setNameFilters({QStringLiteral("JPEG イメージファイル (*.jpg)"), QStringLiteral("JPEG イメージファイル (*.jpeg)"),
+                           QStringLiteral("すべてのファイル (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -26,6 +26,7 @@ public:
     void openUrl(const QUrl &url) override;
     void message(const QString &text) override;
     QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
+    QString choosePicture(const QString &lastChosen) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 
 namespace store {
@@ -13,10 +12,9 @@ namespace mainwin {
 // begins editing the record (on an empty photo list, a new one) and leaves it
 // unposted, like every other edit.
 
-// A picture as the photo column keeps it: baseline JPEG at quality 90.
-QByteArray encodePhoto(const QImage &image);
-
-// Stores a picture in the current photo; false when no record could be edited.
+// Stores a picture in the current photo as a new JPEG, made by the book's one
+// JPEG codec; false when no record could be edited. Throws photos::PhotoError
+// when the picture cannot be encoded.
 bool storePhoto(store::Dataset &photos, const QImage &image);
 // Empties the current photo's picture; false when no record could be edited.
 bool clearPhoto(store::Dataset &photos);

@@ -6,6 +6,7 @@
 #include "inputmode.h"
 #include "helpcontext.h"
 #include "nullabledateedit.h"
+#include "photocommands.h"
 #include "photoview.h"
 #include "widgetfactory.h"
 
@@ -87,7 +88,7 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     right->addWidget(view, 1);
     outer->addLayout(right, 1);
 
-    // Loading and turning photos are not built yet; the buttons say so by staying grey.
+    // The buttons stay grey until they have their commands.
     for (QPushButton *b : {rotateRight, rotateLeft, load})
         b->setEnabled(false);
 
@@ -102,6 +103,14 @@ void PhotoPage::bind(store::Dataset &photos, WindowPrompter &prompter, const QSt
     FieldLink::bind(findChild<NullableDateEdit *>(QStringLiteral("cxDBDateEdit2")), photos, QStringLiteral("Satueibi"));
     FieldLink::bind(findChild<QLineEdit *>(QStringLiteral("DBReturnEdit10")), photos, QStringLiteral("Oboegaki"));
     findChild<PhotoView *>(QStringLiteral("cxDBImageGazou"))->bind(photos, prompter, saveFolder);
+}
+
+void PhotoPage::attachCommands(photos::PhotoCommands &commands)
+{
+    auto button = [this](const char *name) { return findChild<QPushButton *>(QString::fromLatin1(name)); };
+    commands.connectButtons(button("BtnLoadImageFile"), button("cxButtonRotate90"), button("cxButtonRotate270"));
+    PhotoView *view = findChild<PhotoView *>(QStringLiteral("cxDBImageGazou"));
+    commands.setPreview([view](const QImage &picture) { view->showPreview(picture); });
 }
 
 } // namespace mainwin

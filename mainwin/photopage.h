@@ -9,6 +9,10 @@ namespace store {
 class Dataset;
 }
 
+namespace photos {
+class PhotoCommands;
+}
+
 namespace mainwin {
 
 class WindowPrompter;
@@ -22,6 +26,9 @@ public:
 
     // The prompter asks where the photo menu saves a picture, starting in saveFolder.
     void bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder);
+    // Gives the load and turn buttons their commands, which then show their
+    // pictures in the photo view.
+    void attachCommands(photos::PhotoCommands &commands);
     QLabel *countLabel() const { return m_count; }
     // Where the name list and the photo navigator go.
     QVBoxLayout *nameListSlot() const { return m_nameListSlot; }

@@ -1,7 +1,9 @@
 #include "photoview.h"
 
 #include "dataset.h"
+#include "jpegcodec.h"
 #include "photoediting.h"
+#include "photoerror.h"
 #include "windowprompter.h"
 
 #include <QAction>
@@ -42,22 +44,45 @@ void PhotoView::bind(store::Dataset &photos, WindowPrompter &prompter, const QSt
     m_photos = &photos;
     m_prompter = &prompter;
     m_saveFolder = saveFolder;
-    const int index = photos.layout().columnIndex(u"Gazou");
-    auto follow = [this, &photos, index] { showPicture(photos.isActive() ? photos.value(index).toByteArray() : QByteArray()); };
-    connect(&photos, &store::Dataset::currentChanged, this, follow);
-    connect(&photos, &store::Dataset::rowsReset, this, follow);
-    connect(&photos, &store::Dataset::stateChanged, this, follow);
-    connect(&photos, &store::Dataset::fieldChanged, this, [follow, index](int changed) {
-        if (changed == index)
-            follow();
+    m_pictureColumn = photos.layout().columnIndex(u"Gazou");
+    connect(&photos, &store::Dataset::currentChanged, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::rowsReset, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::stateChanged, this, &PhotoView::showRecord);
+    connect(&photos, &store::Dataset::fieldChanged, this, [this](int changed) {
+        if (changed == m_pictureColumn)
+            showRecord();
     });
-    follow();
+    showRecord();
+}
+
+void PhotoView::showRecord()
+{
+    showPicture(m_photos && m_photos->isActive() ? m_photos->value(m_pictureColumn).toByteArray() : QByteArray());
+}
+
+void PhotoView::showPreview(const QImage &picture)
+{
+    if (picture.isNull()) {
+        showRecord();
+        return;
+    }
+    m_image = picture;
+    rescale();
 }
 
 void PhotoView::showPicture(const QByteArray &bytes)
 {
     m_bytes = bytes;
-    m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    m_image = QImage();
+    if (photos::startsAsJpeg(bytes)) {
+        // Shown as the turn buttons will decode it: with the book's own codec.
+        try {
+            m_image = photos::decodeJpeg(bytes);
+        } catch (const photos::PhotoError &) {
+        }
+    } else if (!bytes.isEmpty()) {
+        m_image = QImage::fromData(bytes);
+    }
     rescale();
     updateActions();
 }
@@ -88,8 +113,14 @@ void PhotoView::copy()
 void PhotoView::paste()
 {
     const QImage pasted = QGuiApplication::clipboard()->image();
-    if (m_photos && !pasted.isNull())
+    if (!m_photos || pasted.isNull())
+        return;
+    try {
         storePhoto(*m_photos, pasted);
+    } catch (const photos::PhotoError &e) {
+        if (m_prompter)
+            m_prompter->error(e.message());
+    }
 }
 
 void PhotoView::remove()
@@ -122,7 +153,13 @@ void PhotoView::rescale()
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(m_image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize shown = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    QImage source = m_image;
+    // A camera photo is first thinned to twice the shown size, which keeps
+    // the smooth scaling quick and small.
+    if (source.width() > 4 * shown.width() && source.height() > 4 * shown.height())
+        source = source.scaled(shown * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setPixmap(QPixmap::fromImage(source.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace mainwin

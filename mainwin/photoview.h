@@ -26,6 +26,9 @@ public:
     // where to save, starting in saveFolder.
     void bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder);
     const QImage &image() const { return m_image; }
+    // Shows a picture that is not stored yet, until the photo record changes;
+    // a null picture shows the record's own again.
+    void showPreview(const QImage &picture);
 
     void cut();
     void copy();
@@ -38,6 +41,7 @@ protected:
 
 private:
     void showPicture(const QByteArray &bytes);
+    void showRecord();
     void rescale();
     void updateActions();
     QAction *addMenuAction(const char *objectName, const QString &text, void (PhotoView::*slot)());
@@ -45,6 +49,7 @@ private:
     QImage m_image;
     QByteArray m_bytes;
     QPointer<store::Dataset> m_photos;
+    int m_pictureColumn = -1;
     WindowPrompter *m_prompter = nullptr;
     QString m_saveFolder;
     QAction *m_cut = nullptr;

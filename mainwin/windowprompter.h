@@ -23,6 +23,9 @@ public:
     // The save dialog, starting in a folder; the suffix is added to a name
     // typed without one. Empty when the user cancels.
     virtual QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) = 0;
+    // The open dialog for a photo (JPEG files, or any file), starting beside
+    // the file chosen last. Empty when the user cancels.
+    virtual QString choosePicture(const QString &lastChosen) = 0;
 };
 
 } // namespace mainwin

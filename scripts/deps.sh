@@ -7,13 +7,14 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libgtest-dev
+  libjpeg62-turbo-dev libexif-dev
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then
-  # sqlite3 and time for the benchmarks' comparisons; unzip for the postal
+  # sqlite3, djpeg and time for the benchmarks' comparisons; unzip for the postal
   # service's archived files the import tests read; a real input method (fcitx5
   # + Mozc on a private X server) for the end-to-end test of reading capture.
-  packages+=(sqlite3 time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
+  packages+=(sqlite3 libjpeg-turbo-progs time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
 fi
 
 missing=()

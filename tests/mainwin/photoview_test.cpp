@@ -1,4 +1,4 @@
-#include "photoediting.h"
+#include "jpegcodec.h"
 #include "photoview.h"
 #include "testenvironment.h"
 #include "windowsession.h"
@@ -73,7 +73,7 @@ void PhotoViewTest::copyCutDeleteAndSave()
     PhotoWindow w;
     w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
     QVERIFY(w.photos().append());
-    w.photos().setBlob(u"Gazou", mainwin::encodePhoto(picture(Qt::blue, {16, 8})));
+    w.photos().setBlob(u"Gazou", photos::encodeJpeg(picture(Qt::blue, {16, 8})));
     QVERIFY(w.photos().post());
     QVERIFY(w.enabled("PhotoCopy") && w.enabled("PhotoCut") && w.enabled("PhotoDelete") && w.enabled("PhotoSaveAs"));
 

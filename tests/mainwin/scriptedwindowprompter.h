@@ -33,6 +33,14 @@ public:
         return saveFileAnswer;
     }
 
+    QString choosePicture(const QString &lastChosen) override
+    {
+        pictureDialogs << lastChosen;
+        return pictureAnswer;
+    }
+
     QString saveFileAnswer; // empty: the user cancels
+    QString pictureAnswer;  // empty: the user cancels
+    QStringList pictureDialogs; // the file chosen last, at each opening
     QList<QPair<QString, QString>> saveDialogs;
 };

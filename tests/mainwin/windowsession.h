@@ -1,15 +1,19 @@
 #pragma once
 
 #include "dtmjushoroku.h"
+#include "formgazousize.h"
 #include "formjushoroku.h"
 #include "scriptedwindowprompter.h"
 
 #include <QAbstractButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // One start of Harunire as the program makes it: the window first, then the
-// data module (on the profile the test has set), torn down in the other order.
+// data module (on the profile the test has set), then the image-size dialog,
+// torn down in the other order. The dialog is answered by answerSizeDialog,
+// which by default presses Cancel.
 class WindowSession {
 public:
     explicit WindowSession(const QString &argument = QString())
@@ -17,9 +21,21 @@ public:
         form = std::make_unique<mainwin::TFormJushoroku>(prompter);
         dataModule = std::make_unique<store::TDtmJushoroku>(prompter.messages, argument);
         form->setDataModule(dataModule.get());
+        gazouSize = std::make_unique<photos::TFormGazouSize>(form.get());
+        gazouSize->setModalRunner([this](photos::TFormGazouSize &dialog) {
+            ++sizeDialogShown;
+            dialog.show();
+            if (answerSizeDialog)
+                answerSizeDialog(dialog);
+            else
+                QTest::mouseClick(dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+            return dialog.result();
+        });
+        form->setImageSizeDialog(gazouSize.get());
     }
     ~WindowSession()
     {
+        gazouSize.reset();
         dataModule.reset();
         form.reset();
     }
@@ -59,4 +75,8 @@ public:
     ScriptedWindowPrompter prompter;
     std::unique_ptr<mainwin::TFormJushoroku> form;
     std::unique_ptr<store::TDtmJushoroku> dataModule;
+    std::unique_ptr<photos::TFormGazouSize> gazouSize;
+    // Works the shown dialog's controls; it must close the dialog.
+    std::function<void(photos::TFormGazouSize &)> answerSizeDialog;
+    int sizeDialogShown = 0;
 };

@@ -227,3 +227,18 @@ INSTANTIATE_TEST_SUITE_P(Failures, CsvExportFailure,
                          });
 
 } // namespace
+
+// The user guide tells what the export does: it asks before replacing a file
+// and doubles the quotes inside a value.
+TEST(CsvExportGuide, DescribesTheExportAsItBehaves)
+{
+    QFile guide(QStringLiteral(HARUNIRE_DOCS_DIR "/help.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guide.readAll());
+    const qsizetype start = html.indexOf(QStringLiteral("<section id=\"ctx-19\">"));
+    ASSERT_GE(start, 0);
+    const QString section = html.mid(start, html.indexOf(QStringLiteral("</section>"), start) - start);
+    EXPECT_FALSE(section.contains(QStringLiteral("確認なしに上書き")));
+    EXPECT_TRUE(section.contains(QStringLiteral("置き換えてよいか確認します")));
+    EXPECT_TRUE(section.contains(QStringLiteral("2つ重ねて")));
+}

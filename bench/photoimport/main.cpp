@@ -1,0 +1,112 @@
+// Imports a camera photo the way the photo page's load button does, without a
+// window: read the file, decode it, read its EXIF block, then store it resized
+// to a width and turned upright as a new JPEG. Then turns the stored photo a
+// quarter turn the way a turn button does. Prints the time of each run and of
+// each step, and the process's peak memory.
+#include "exifinfo.h"
+#include "importplan.h"
+#include "jpegcodec.h"
+#include "nearestscale.h"
+#include "photoerror.h"
+#include "picturefile.h"
+#include "quarterturn.h"
+
+#include <QElapsedTimer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The import as the load button runs it once the size dialog is confirmed
+// with the resize choice.
+QByteArray importResized(const QString &path, int width)
+{
+    const photos::PictureFile file = photos::readPictureFile(path);
+    photos::ImportCase facts;
+    facts.width = file.picture.width();
+    facts.destWidth = width;
+    facts.hasExif = photos::ExifInfo::hasExif(file.bytes());
+    if (facts.hasExif) {
+        photos::ExifInfo exif;
+        exif.read(file.bytes());
+        facts.orientation = exif.orientation();
+    }
+    return photos::photoBytes(file, photos::actionFor(facts));
+}
+
+// The turn button: decode the stored photo, turn it, encode it again.
+QByteArray turnRight(const QByteArray &stored)
+{
+    QImage picture = photos::decodeJpeg(stored);
+    photos::quarterTurn(picture, photos::TurnDirection::Clockwise);
+    return photos::encodeJpeg(picture);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: %s PHOTO.jpg [width=1024] [runs=1] [turns=0]\n", argv[0]);
+        return 2;
+    }
+    const QString path = arguments.at(1);
+    const int width = arguments.size() > 2 ? arguments.at(2).toInt() : 1024;
+    const int runs = arguments.size() > 3 ? std::max(1, arguments.at(3).toInt()) : 1;
+    const int turns = arguments.size() > 4 ? std::max(0, arguments.at(4).toInt()) : 0;
+
+    try {
+        std::vector<double> imports;
+        QByteArray stored;
+        for (int run = 1; run <= runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            stored = importResized(path, width);
+            imports.push_back(elapsedMs(timer));
+            std::printf("import %d: %.1f ms\n", run, imports.back());
+        }
+        const QImage result = photos::decodeJpeg(stored);
+        std::printf("stored: %d x %d, %lld bytes; import median %.1f ms; peak memory %ld KB\n", result.width(),
+                    result.height(), static_cast<long long>(stored.size()), median(imports), peakKilobytes());
+
+        if (turns > 0) {
+            std::vector<double> times;
+            for (int turn = 0; turn < turns; ++turn) {
+                QElapsedTimer timer;
+                timer.start();
+                stored = turnRight(stored);
+                times.push_back(elapsedMs(timer));
+            }
+            std::printf("turn of the %d x %d photo: median %.1f ms, slowest %.1f ms over %d turns\n", result.width(),
+                        result.height(), median(times), *std::max_element(times.begin(), times.end()), turns);
+        }
+    } catch (const photos::PhotoError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}

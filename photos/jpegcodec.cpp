@@ -1,0 +1,169 @@
+#include "jpegcodec.h"
+
+#include "photoerror.h"
+#include "picturememory.h"
+
+#include <QPainter>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace photos {
+
+namespace {
+
+constexpr int kQuality = 90;
+// Rows handed to libjpeg per call; enough for any sampling factor.
+constexpr int kRowsPerCall = 16;
+
+// libjpeg reports a fatal error by calling error_exit, which must not return:
+// it jumps back to the setjmp of the running codec call. Warnings and trace
+// messages go nowhere.
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+extern "C" void jumpOnError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorJump *>(info->err)->jump, 1);
+}
+
+extern "C" void dropMessage(j_common_ptr) {}
+
+void installErrorJump(ErrorJump &error)
+{
+    jpeg_std_error(&error.manager);
+    error.manager.error_exit = jumpOnError;
+    error.manager.output_message = dropMessage;
+}
+
+PhotoError codecError(const ErrorJump &error)
+{
+    return PhotoError(QStringLiteral("JPEG エラー #%1").arg(error.manager.msg_code));
+}
+
+// Everything a decoding owns lives here, outside the function that holds the
+// setjmp, so the long jump skips no destructor and leaves no local undefined.
+struct Decoding {
+    ErrorJump error;
+    jpeg_decompress_struct info{}; // zeroed, so destroying it is safe at any point
+    bool noMemory = false;
+    QImage picture;
+
+    ~Decoding() { jpeg_destroy_decompress(&info); }
+};
+
+bool runDecoding(Decoding &d, QByteArrayView data)
+{
+    installErrorJump(d.error);
+    d.info.err = &d.error.manager;
+    if (setjmp(d.error.jump))
+        return false;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&d.info, TRUE);
+    d.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.info);
+    d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
+    if (d.picture.isNull()) {
+        d.noMemory = true;
+        return false;
+    }
+    JSAMPROW rows[kRowsPerCall];
+    while (d.info.output_scanline < d.info.output_height) {
+        const int first = int(d.info.output_scanline);
+        const int count = std::min(kRowsPerCall, int(d.info.output_height) - first);
+        for (int i = 0; i < count; ++i)
+            rows[i] = d.picture.scanLine(first + i);
+        jpeg_read_scanlines(&d.info, rows, JDIMENSION(count));
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+struct Encoding {
+    ErrorJump error;
+    jpeg_compress_struct info{};
+    unsigned char *buffer = nullptr; // libjpeg's output, which it allocates with malloc
+    unsigned long size = 0;
+
+    ~Encoding()
+    {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+};
+
+bool runEncoding(Encoding &e, const QImage &rgb)
+{
+    installErrorJump(e.error);
+    e.info.err = &e.error.manager;
+    if (setjmp(e.error.jump))
+        return false;
+    jpeg_create_compress(&e.info);
+    jpeg_mem_dest(&e.info, &e.buffer, &e.size);
+    e.info.image_width = JDIMENSION(rgb.width());
+    e.info.image_height = JDIMENSION(rgb.height());
+    e.info.input_components = 3;
+    e.info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&e.info);
+    jpeg_set_quality(&e.info, kQuality, TRUE);
+    jpeg_start_compress(&e.info, TRUE);
+    JSAMPROW rows[kRowsPerCall];
+    while (e.info.next_scanline < e.info.image_height) {
+        const int first = int(e.info.next_scanline);
+        const int count = std::min(kRowsPerCall, int(e.info.image_height) - first);
+        for (int i = 0; i < count; ++i)
+            rows[i] = const_cast<JSAMPROW>(rgb.constScanLine(first + i));
+        jpeg_write_scanlines(&e.info, rows, JDIMENSION(count));
+    }
+    jpeg_finish_compress(&e.info);
+    return true;
+}
+
+QImage opaqueRgb(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB888);
+    QImage opaque(picture.size(), QImage::Format_RGB888);
+    if (opaque.isNull())
+        throw outOfMemory(picture.width(), picture.height());
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, picture);
+    return opaque;
+}
+
+} // namespace
+
+bool startsAsJpeg(QByteArrayView data)
+{
+    return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
+}
+
+QImage decodeJpeg(QByteArrayView data)
+{
+    Decoding d;
+    if (!runDecoding(d, data)) {
+        if (d.noMemory)
+            throw outOfMemory(int(d.info.output_width), int(d.info.output_height));
+        throw codecError(d.error);
+    }
+    return std::move(d.picture);
+}
+
+QByteArray encodeJpeg(const QImage &picture)
+{
+    const QImage rgb = opaqueRgb(picture);
+    if (rgb.isNull() && !picture.isNull())
+        throw outOfMemory(picture.width(), picture.height());
+    Encoding e;
+    if (!runEncoding(e, rgb))
+        throw codecError(e.error);
+    return QByteArray(reinterpret_cast<const char *>(e.buffer), qsizetype(e.size));
+}
+
+} // namespace photos
