@@ -61,6 +61,7 @@ TFormJushoroku::TFormJushoroku(WindowPrompter &prompter, QWidget *parent)
     setHelpContext(this, kWindowHelpContext);
     buildFrame();
     wireCommands();
+    wirePrinting();
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TFormJushoroku::showHelp);
     FormCreate();

@@ -23,6 +23,11 @@ class PhotoCommands;
 class TFormGazouSize;
 }
 
+namespace printing {
+class Report;
+class ReportModule;
+}
+
 namespace texttools {
 enum class AddressConversion;
 }
@@ -54,6 +59,8 @@ public:
     // The image-size dialog, which the program makes after the data module;
     // the photo page's load and turn buttons work once both are there.
     void setImageSizeDialog(photos::TFormGazouSize *dialog);
+    // The report objects, made beside the data module.
+    void setReports(printing::ReportModule *reports) { m_reports = reports; }
 
     // "件数：" and the number of shown address records.
     void refreshCount();
@@ -97,6 +104,23 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
 
+    // Print page commands.
+    void wirePrinting();
+    void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    void printWithChosenTemplate(printing::Report &report);
+    void ButtonYokoJitakuClick();
+    void ButtonTateJitakuClick();
+    void ButtonYokoKinmuClick();
+    void ButtonTateKinmuClick();
+    void JvHTButtonYokoAllClick();
+    void JvHTButtonTateAllClick();
+    void ButtonYokoKinmuAllClick();
+    void ButtonTateKinmuAllClick();
+    void ButtonlabeljitakuClick();
+    void ButtonlabelkinmusakiClick();
+    void Button1SelectClick();
+    void ButtonAllSelectClick();
+
     // A named control of the window; it must exist.
     template <typename T>
     T *child(const char *objectName) const
@@ -113,6 +137,7 @@ private:
     store::TDtmJushoroku *m_dataModule = nullptr;
     photos::TFormGazouSize *m_imageSizeDialog = nullptr;
     std::unique_ptr<photos::PhotoCommands> m_photoCommands;
+    printing::ReportModule *m_reports = nullptr;
 
     QTabWidget *m_pages = nullptr;
     CaptionNavigator *m_navigator = nullptr;

@@ -1,18 +1,62 @@
 #include "harunireprogram.h"
 
+#include "batchprint.h"
 #include "dtmjushoroku.h"
 #include "formgazousize.h"
 #include "formjushoroku.h"
 #include "harunireapplication.h"
 #include "messageboxprompter.h"
+#include "reportmodule.h"
+#include "templateinstall.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
 
 namespace mainwin {
 
-int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &)> &whenShown)
+namespace {
+
+void nameApplication(QCoreApplication &app)
 {
-    HarunireApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Kobaltia"));
     app.setApplicationName(QStringLiteral("harunire"));
+}
+
+// Printing from the command line: no window, and no display needed.
+int runBatch(int argc, char **argv, const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    nameApplication(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto parsed = printing::parseBatchArguments(arguments);
+    if (const auto *message = std::get_if<QString>(&parsed)) {
+        err << *message << "\n\n" << printing::batchUsage();
+        return 2;
+    }
+    const printing::BatchOptions &options = std::get<printing::BatchOptions>(parsed);
+    if (options.help) {
+        out << printing::batchUsage();
+        return 0;
+    }
+    return printing::runBatchPrint(options, out, err);
+}
+
+} // namespace
+
+int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &)> &whenShown)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (printing::isBatchInvocation(arguments))
+        return runBatch(argc, argv, arguments);
+
+    HarunireApplication app(argc, argv);
+    nameApplication(app);
     app.setDesktopFileName(QStringLiteral("harunire"));
     app.loadJapaneseTranslations();
 
@@ -21,7 +65,7 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
 
     TFormJushoroku form(prompter);
     prompter.setParentWindow(&form);
-    const QString firstArgument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString firstArgument = arguments.isEmpty() ? QString() : arguments.first();
     // Declared after the window, so it goes first at the end.
     store::TDtmJushoroku dataModule(prompter, firstArgument);
     form.setDataModule(&dataModule);
@@ -30,6 +74,10 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     // Hidden until a photo import asks; gone before the window, which it sits over.
     photos::TFormGazouSize formGazouSize(&form);
     form.setImageSizeDialog(&formGazouSize);
+    printing::installMissingTemplates(dataModule.DocDir());
+    printing::ReportModule reports(dataModule);
+    form.setReports(&reports);
+    prompter.setDocumentFolder(dataModule.DocDir());
 
     form.show();
     if (whenShown)

@@ -2,6 +2,9 @@
 
 #include "apptitle.h"
 #include "choicelistdialog.h"
+#include "previewdialogs.h"
+#include "reportpreview.h"
+#include "reportpreviewdialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -126,6 +129,35 @@ QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+void MessageBoxPrompter::showPreview(printing::ReportPreview &preview)
+{
+    printing::SystemPreviewDialogs dialogs(m_parent, *this, m_documentFolder);
+    printing::ReportPreviewDialog dialog(preview, dialogs, m_parent);
+    dialogs.setParent(&dialog);
+    dialog.showAsReportAsks();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    dialog.exec();
+    QApplication::restoreOverrideCursor();
+}
+
+std::optional<QString> MessageBoxPrompter::chooseReportFile(const QString &folder)
+{
+    // Any file may be chosen, and a name that does not exist yet typed.
+    QFileDialog dialog(m_parent, QStringLiteral("レポートファイルを開く"), folder);
+    dialog.setObjectName(QStringLiteral("OpenDialogFr3"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("すべてのファイル (*)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::unique_ptr<printing::ProgressReporter> MessageBoxPrompter::beginProgress(const QString &label)
+{
+    return printing::progressDialog(m_parent, label);
 }
 
 QString MessageBoxPrompter::choosePicture(const QString &lastChosen)

@@ -12,6 +12,8 @@ class MessageBoxPrompter : public WindowPrompter {
 public:
     // Boxes are centred on this window once it is set.
     void setParentWindow(QWidget *window) { m_parent = window; }
+    // Where the template and PDF dialogs start.
+    void setDocumentFolder(const QString &folder) { m_documentFolder = folder; }
 
     void warning(const QString &text) override;
     bool confirmYesNo(const QString &text) override;
@@ -26,10 +28,14 @@ public:
     void openUrl(const QUrl &url) override;
     void message(const QString &text) override;
     QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
+    void showPreview(printing::ReportPreview &preview) override;
+    std::optional<QString> chooseReportFile(const QString &folder) override;
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override;
     QString choosePicture(const QString &lastChosen) override;
 
 private:
     QPointer<QWidget> m_parent;
+    QString m_documentFolder;
 };
 
 } // namespace mainwin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompter.h"
+#include "reportprompter.h"
 
 #include <QFont>
 #include <QUrl>
@@ -9,8 +9,9 @@
 namespace mainwin {
 
 // The prompting interface of the main window: the store's questions and
-// messages, plus the window's own modal dialogs and the desktop hand-off.
-class WindowPrompter : public store::Prompter {
+// messages, the printing's preview and file dialog, plus the window's own
+// modal dialogs and the desktop hand-off.
+class WindowPrompter : public printing::ReportPrompter {
 public:
     // The font dialog; nothing when the user cancels.
     virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;

@@ -6,15 +6,17 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
-  libsqlite3-dev libgtest-dev
+  libsqlite3-dev libgtest-dev libharfbuzz-dev
   libjpeg62-turbo-dev libexif-dev
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then
   # sqlite3, djpeg and time for the benchmarks' comparisons; unzip for the postal
   # service's archived files the import tests read; a real input method (fcitx5
-  # + Mozc on a private X server) for the end-to-end test of reading capture.
-  packages+=(sqlite3 libjpeg-turbo-progs time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils)
+  # + Mozc on a private X server) for the end-to-end test of reading capture; a
+  # real CUPS with a PDF queue, and poppler's tools to read PDFs, for printing.
+  packages+=(sqlite3 libjpeg-turbo-progs time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils
+             cups printer-driver-cups-pdf poppler-utils)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scriptedprompter.h"
+#include "scriptedreportprompter.h"
 #include "windowprompter.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 class ScriptedWindowPrompter : public mainwin::WindowPrompter {
 public:
     ScriptedPrompter messages;
+    RecordedPrinting printing;
     std::optional<QFont> fontAnswer;
     QList<QUrl> openedUrls;
     QStringList aboutTexts;
@@ -33,6 +35,12 @@ public:
         return saveFileAnswer;
     }
 
+    void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
+    std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
+    {
+        return printing.beginProgress(label);
+    }
     QString choosePicture(const QString &lastChosen) override
     {
         pictureDialogs << lastChosen;

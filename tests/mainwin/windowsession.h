@@ -3,6 +3,7 @@
 #include "dtmjushoroku.h"
 #include "formgazousize.h"
 #include "formjushoroku.h"
+#include "reportmodule.h"
 #include "scriptedwindowprompter.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,8 @@ public:
         form = std::make_unique<mainwin::TFormJushoroku>(prompter);
         dataModule = std::make_unique<store::TDtmJushoroku>(prompter.messages, argument);
         form->setDataModule(dataModule.get());
+        reports = std::make_unique<printing::ReportModule>(*dataModule);
+        form->setReports(reports.get());
         gazouSize = std::make_unique<photos::TFormGazouSize>(form.get());
         gazouSize->setModalRunner([this](photos::TFormGazouSize &dialog) {
             ++sizeDialogShown;
@@ -35,6 +38,7 @@ public:
     }
     ~WindowSession()
     {
+        reports.reset();
         gazouSize.reset();
         dataModule.reset();
         form.reset();
@@ -75,6 +79,7 @@ public:
     ScriptedWindowPrompter prompter;
     std::unique_ptr<mainwin::TFormJushoroku> form;
     std::unique_ptr<store::TDtmJushoroku> dataModule;
+    std::unique_ptr<printing::ReportModule> reports;
     std::unique_ptr<photos::TFormGazouSize> gazouSize;
     // Works the shown dialog's controls; it must close the dialog.
     std::function<void(photos::TFormGazouSize &)> answerSizeDialog;

@@ -1,0 +1,136 @@
+// The print page's commands: each fixed button loads its template from the
+// document folder when the file is there and shows its report object; the
+// choose buttons load any file the user picks. The engine lies in printing/.
+#include "formjushoroku.h"
+
+#include "reportmodule.h"
+#include "windowprompter.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace mainwin {
+
+void TFormJushoroku::wirePrinting()
+{
+    struct Handler {
+        const char *button;
+        void (TFormJushoroku::*handler)();
+    };
+    const Handler handlers[] = {
+        {"ButtonYokoJitaku", &TFormJushoroku::ButtonYokoJitakuClick},
+        {"ButtonTateJitaku", &TFormJushoroku::ButtonTateJitakuClick},
+        {"ButtonYokoKinmu", &TFormJushoroku::ButtonYokoKinmuClick},
+        {"ButtonTateKinmu", &TFormJushoroku::ButtonTateKinmuClick},
+        {"JvHTButtonYokoAll", &TFormJushoroku::JvHTButtonYokoAllClick},
+        {"JvHTButtonTateAll", &TFormJushoroku::JvHTButtonTateAllClick},
+        {"ButtonYokoKinmuAll", &TFormJushoroku::ButtonYokoKinmuAllClick},
+        {"ButtonTateKinmuAll", &TFormJushoroku::ButtonTateKinmuAllClick},
+        {"Buttonlabeljitaku", &TFormJushoroku::ButtonlabeljitakuClick},
+        {"Buttonlabelkinmusaki", &TFormJushoroku::ButtonlabelkinmusakiClick},
+        {"Button1Select", &TFormJushoroku::Button1SelectClick},
+        {"ButtonAllSelect", &TFormJushoroku::ButtonAllSelectClick},
+    };
+    for (const Handler &h : handlers)
+        connect(child<QPushButton>(h.button), &QPushButton::clicked, this, h.handler);
+}
+
+void TFormJushoroku::printWithFixedTemplate(printing::Report &report, const char *fileName)
+{
+    const QString path = m_reports->DocDir() + u'/' + QLatin1StringView(fileName);
+    // A missing file prints with the definition the report object holds.
+    if (QFileInfo::exists(path) && !report.LoadFromFile(path, m_prompter))
+        return;
+    report.ShowReport(m_prompter);
+    // A run stores a pending new record first.
+    refreshCount();
+}
+
+void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
+{
+    const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
+    if (!chosen)
+        return;
+    if (QFileInfo::exists(*chosen)) {
+        if (!report.LoadFromFile(*chosen, m_prompter))
+            return;
+    } else {
+        report.setFileName(*chosen);
+    }
+    report.ShowReport(m_prompter);
+    refreshCount();
+}
+
+void TFormJushoroku::ButtonYokoJitakuClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReport1(), "hagaki_yoko_jitaku.fr3");
+}
+
+void TFormJushoroku::ButtonTateJitakuClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReport1(), "hagaki_tate_jitaku.fr3");
+}
+
+void TFormJushoroku::ButtonYokoKinmuClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReport1(), "hagaki_yoko_kinmusaki.fr3");
+}
+
+void TFormJushoroku::ButtonTateKinmuClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReport1(), "hagaki_tate_kinmusaki.fr3");
+}
+
+void TFormJushoroku::JvHTButtonYokoAllClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "hagaki_yoko_jitaku_all.fr3");
+}
+
+void TFormJushoroku::JvHTButtonTateAllClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "hagaki_tate_jitaku_all.fr3");
+}
+
+void TFormJushoroku::ButtonYokoKinmuAllClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "hagaki_yoko_kinmusaki_all.fr3");
+}
+
+void TFormJushoroku::ButtonTateKinmuAllClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "hagaki_tate_kinmusaki_all.fr3");
+}
+
+void TFormJushoroku::ButtonlabeljitakuClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "label_jitaku.fr3");
+}
+
+void TFormJushoroku::ButtonlabelkinmusakiClick()
+{
+    if (m_reports)
+        printWithFixedTemplate(m_reports->frxReportAll(), "label_kinmusaki.fr3");
+}
+
+void TFormJushoroku::Button1SelectClick()
+{
+    if (m_reports)
+        printWithChosenTemplate(m_reports->frxReport1());
+}
+
+void TFormJushoroku::ButtonAllSelectClick()
+{
+    if (m_reports)
+        printWithChosenTemplate(m_reports->frxReportAll());
+}
+
+} // namespace mainwin

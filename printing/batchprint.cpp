@@ -1,0 +1,213 @@
+#include "batchprint.h"
+
+#include "appsettings.h"
+#include "dtmjushoroku.h"
+#include "pageoutput.h"
+#include "preparation.h"
+#include "printeroffset.h"
+#include "prompter.h"
+#include "reportfields.h"
+#include "reportmodule.h"
+#include "templateformat.h"
+#include "templateinstall.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextStream>
+
+namespace printing {
+
+namespace {
+
+const QStringList kValueOptions = {QStringLiteral("--print"), QStringLiteral("--pdf"), QStringLiteral("--printer"),
+                                   QStringLiteral("--record"), QStringLiteral("--start")};
+const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h")};
+
+// Messages of the data module and the record rules, told on standard error;
+// nobody is there to answer, so every question is answered no.
+class StreamPrompter : public store::Prompter {
+public:
+    explicit StreamPrompter(QTextStream &err) : m_err(err) {}
+    void warning(const QString &text) override { say(text); }
+    bool confirmYesNo(const QString &text) override { return say(text), false; }
+    bool confirmOkCancel(const QString &text) override { return say(text), false; }
+    Answer confirmYesNoCancel(const QString &text) override { return say(text), Answer::Cancel; }
+    void information(const QString &text) override { say(text); }
+    void error(const QString &text) override { say(store::errorBoxText(text)); }
+
+private:
+    void say(const QString &text) { m_err << QString(text).replace(u'\n', u' ') << Qt::endl; }
+    QTextStream &m_err;
+};
+
+QString templatePath(const QString &name, const QString &docDir)
+{
+    if (name.contains(u'/'))
+        return name;
+    const QString inDocDir = QDir(docDir).filePath(name);
+    if (QFileInfo::exists(inDocDir) || !QFileInfo::exists(name))
+        return inDocDir;
+    return name;
+}
+
+} // namespace
+
+bool isBatchInvocation(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (kValueOptions.contains(argument) || kFlagOptions.contains(argument))
+            return true;
+    }
+    return false;
+}
+
+std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &arguments)
+{
+    BatchOptions options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == u"--help" || a == u"-h") {
+            options.help = true;
+            return options;
+        }
+        if (a == u"--all") {
+            options.all = true;
+            continue;
+        }
+        if (kValueOptions.contains(a)) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 の後に値がありません。").arg(a);
+            const QString value = arguments[++i];
+            if (a == u"--print") {
+                options.templateName = value;
+            } else if (a == u"--pdf") {
+                options.pdfPath = value;
+            } else if (a == u"--printer") {
+                options.printerName = value;
+            } else if (a == u"--record") {
+                bool ok = false;
+                const qint64 counter = value.toLongLong(&ok);
+                if (!ok)
+                    return QStringLiteral("--record には住所の Counter（整数）を指定します: %1").arg(value);
+                options.record = counter;
+            } else if (a == u"--start") {
+                bool ok = false;
+                options.startCell = value.toInt(&ok) - 1;
+                if (!ok || options.startCell < 0)
+                    return QStringLiteral("--start にはラベルの開始位置（1から）を指定します: %1").arg(value);
+            }
+            continue;
+        }
+        if (a.startsWith(QStringLiteral("--")))
+            return QStringLiteral("知らないオプションです: %1").arg(a);
+        positional << a;
+    }
+    if (options.templateName.isEmpty())
+        return QStringLiteral("--print でテンプレートを指定してください。");
+    if (options.pdfPath.isEmpty() == options.printerName.isEmpty())
+        return QStringLiteral("--pdf か --printer のどちらか一つを指定してください。");
+    if (options.all && options.record)
+        return QStringLiteral("--record と --all は一緒に使えません。");
+    if (positional.size() > 1)
+        return QStringLiteral("データフォルダーは一つだけ指定できます。");
+    if (!positional.isEmpty())
+        options.dataDirectory = positional.first();
+    return options;
+}
+
+QString batchUsage()
+{
+    return QStringLiteral(
+        "使い方:\n"
+        "  harunire [データフォルダー]\n"
+        "      住所録のウィンドウを開きます。\n"
+        "  harunire --print <テンプレート> (--pdf <出力.pdf> | --printer <プリンター>)\n"
+        "           [--record <Counter> | --all] [--start <位置>] [データフォルダー]\n"
+        "      ウィンドウを開かずに印刷します。\n"
+        "\n"
+        "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
+        "  --pdf <ファイル>        PDFファイルに書き出します\n"
+        "  --printer <名前>        CUPSのプリンター（キュー）で印刷します。プリンターごとの印刷位置の補正を使います\n"
+        "  --record <Counter>      この Counter の住所を1件印刷します\n"
+        "  --all                   起動時に表示される住所（表示対象のみ）をすべて、フリガナ順に印刷します\n"
+        "                          どちらもないときは、表示される住所の先頭の1件を印刷します\n"
+        "  --start <位置>          ラベル用紙で、この番目のラベルから印刷します（1から）\n"
+        "  -h, --help              この説明を表示します\n"
+        "\n"
+        "成功すると 0、テンプレート・住所・出力先に問題があると 1、指定が正しくないと 2 で終わります。\n");
+}
+
+int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &err)
+{
+    StreamPrompter prompter(err);
+    store::TDtmJushoroku dataModule(prompter, options.dataDirectory);
+    if (dataModule.quitRequested())
+        return 1;
+    installMissingTemplates(dataModule.DocDir());
+    ReportModule reports(dataModule);
+
+    const QString path = templatePath(options.templateName, dataModule.DocDir());
+    if (!QFileInfo::exists(path)) {
+        err << QStringLiteral("テンプレート「%1」が見つかりません。").arg(path) << Qt::endl;
+        return 1;
+    }
+    TemplateReadResult read = readTemplateFile(path);
+    if (!read.definition) {
+        err << QStringLiteral("テンプレート「%1」を読めません: %2").arg(path, read.error.message) << Qt::endl;
+        return 1;
+    }
+    const ReportDefinition &definition = *read.definition;
+
+    store::Dataset &addresses = dataModule.DBTableJushoroku();
+    if (options.record) {
+        // A record is found by its number whatever the display mark says.
+        if (!addresses.isActive() || !addresses.setFilter(QString(), false) || !addresses.locate(*options.record)) {
+            err << QStringLiteral("Counter %1 の住所はありません。").arg(*options.record) << Qt::endl;
+            return 1;
+        }
+    }
+    PrepareOptions prepare;
+    prepare.templateFolder = QFileInfo(path).absolutePath();
+    // The options choose the rows for templates that read the address table.
+    if (definition.mainDataSource == kCurrentRecordSource || definition.mainDataSource == kShownRecordsSource)
+        prepare.mainSourceOverride = options.all ? kShownRecordsSource : kCurrentRecordSource;
+    PrepareResult prepared = prepareReport(definition, reports.sources(), prepare);
+    if (prepared.outcome != PrepareResult::Outcome::Done || prepared.report.pageCount(options.startCell) == 0) {
+        err << QStringLiteral("印刷する住所がありません。") << Qt::endl;
+        return 1;
+    }
+    prepared.report.title = QFileInfo(path).completeBaseName();
+
+    OutputResult result;
+    QString target;
+    if (!options.pdfPath.isEmpty()) {
+        target = options.pdfPath;
+        result = writePdf(prepared.report, options.startCell, reports.fonts(), options.pdfPath);
+        if (!result.ok) {
+            err << QStringLiteral("PDFファイル「%1」に書き込めません: %2").arg(options.pdfPath, result.error) << Qt::endl;
+            return 1;
+        }
+    } else {
+        target = options.printerName;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(options.printerName);
+        if (info.isNull()) {
+            err << QStringLiteral("プリンター「%1」がありません。").arg(options.printerName) << Qt::endl;
+            return 1;
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        const store::AppSettings settings;
+        const PrinterOffset offset = PrinterOffset::load(settings, options.printerName);
+        result = printPages(prepared.report, options.startCell, reports.fonts(), printer, offset.asPoint());
+        if (!result.ok) {
+            err << result.error << Qt::endl;
+            return 1;
+        }
+    }
+    out << QStringLiteral("%1 ページを %2 に出力しました。").arg(result.pages).arg(target) << Qt::endl;
+    return 0;
+}
+
+} // namespace printing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "preparedreport.h"
+#include "progress.h"
+
+#include <QPageLayout>
+#include <QPointF>
+#include <QString>
+
+class QIODevice;
+class QPrinter;
+
+namespace printing {
+
+class FontCache;
+
+// The paper of a report as Qt knows it: a named size where one matches
+// (Japanese postcard, A4), no margins, so the painter's origin is the paper's corner.
+QPageLayout pageLayoutFor(const PageSetup &page);
+
+struct OutputResult {
+    bool ok = true;
+    bool cancelled = false;
+    QString error; // the system's text
+    int pages = 0;
+};
+
+// Draws the pages one at a time, so only one is ever rendered at once.
+OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, const QString &path,
+                      const ProgressCallback &progress = {});
+OutputResult printPages(const PreparedReport &report, int startCell, FontCache &fonts, QPrinter &printer,
+                        const QPointF &offsetMm, const ProgressCallback &progress = {});
+
+} // namespace printing

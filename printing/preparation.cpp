@@ -1,0 +1,137 @@
+#include "preparation.h"
+
+#include "datasources.h"
+#include "fieldexpression.h"
+#include "verticalconversion.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace printing {
+
+namespace {
+
+class Resolver {
+public:
+    Resolver(DataSourceSet &sources, const QString &templateFolder)
+        : m_sources(sources), m_templateFolder(templateFolder)
+    {
+    }
+
+    QString text(const QString &expression) const
+    {
+        return resolveFields(expression, [this](const FieldRef &ref) {
+            const ReportDataSource *source = m_sources.find(ref.source);
+            return source ? fieldText(*source, ref.field) : QString();
+        });
+    }
+
+    QByteArray pictureData(const Picture &picture)
+    {
+        if (!picture.field.isEmpty()) {
+            const std::vector<FieldRef> refs = fieldReferences(picture.field);
+            if (refs.empty())
+                return QByteArray();
+            const ReportDataSource *source = m_sources.find(refs.front().source);
+            return source ? source->value(refs.front().field).toByteArray() : QByteArray();
+        }
+        if (picture.file.isEmpty())
+            return QByteArray();
+        // A file picture is read once and shared by every page.
+        auto it = m_files.find(picture.file);
+        if (it == m_files.end()) {
+            QFile file(QDir(m_templateFolder).absoluteFilePath(picture.file));
+            it = m_files.insert(picture.file, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return it.value();
+    }
+
+    ReportObject resolve(const ReportObject &object)
+    {
+        if (const auto *t = std::get_if<TextBox>(&object)) {
+            TextBox box = *t;
+            box.text = text(t->text);
+            if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
+                box.text = convertForVertical(box.text);
+            return box;
+        }
+        if (const auto *p = std::get_if<PostalCodeBoxes>(&object)) {
+            PostalCodeBoxes boxes = *p;
+            boxes.text = postalDigits(text(p->text));
+            return boxes;
+        }
+        if (const auto *pic = std::get_if<Picture>(&object)) {
+            Picture picture = *pic;
+            picture.data = pictureData(*pic);
+            return picture;
+        }
+        return object;
+    }
+
+private:
+    DataSourceSet &m_sources;
+    QString m_templateFolder;
+    QHash<QString, QByteArray> m_files;
+};
+
+PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const QPointF &origin)
+{
+    PreparedPage page;
+    page.objects.reserve(def.objects.size());
+    for (const ReportObject &object : def.objects)
+        page.objects.push_back(translated(resolver.resolve(object), origin));
+    return page;
+}
+
+} // namespace
+
+QString postalDigits(const QString &text)
+{
+    QString digits;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c >= u'０' && c <= u'９')
+            digits += QChar(c.unicode() - u'０' + u'0');
+    }
+    return digits;
+}
+
+PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources, const PrepareOptions &options)
+{
+    PrepareResult result;
+    PreparedReport &report = result.report;
+    report.page = def.page;
+    report.labels = def.labels;
+    report.preview = def.preview;
+
+    Resolver resolver(sources, options.templateFolder);
+    // Objects of a page layout sit in the printable area; those of a label in its cell.
+    const QPointF origin = def.labels ? QPointF() : def.page.printableArea().topLeft();
+    const QString mainName = options.mainSourceOverride.isEmpty() ? def.mainDataSource : options.mainSourceOverride;
+    ReportDataSource *main = mainName.isEmpty() ? nullptr : sources.find(mainName);
+    if (!main) {
+        report.units.push_back(preparePage(def, resolver, origin));
+        return result;
+    }
+    if (!main->beginRun()) {
+        result.outcome = PrepareResult::Outcome::Refused;
+        return result;
+    }
+    const int rows = main->rowCount();
+    report.units.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        if (!main->moveToRow(row))
+            break;
+        report.units.push_back(preparePage(def, resolver, origin));
+        if (options.progress && !options.progress(row + 1, rows)) {
+            result.outcome = PrepareResult::Outcome::Cancelled;
+            report.units.clear();
+            break;
+        }
+    }
+    main->endRun();
+    return result;
+}
+
+} // namespace printing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "preparedreport.h"
+
+#include <QString>
+#include <functional>
+
+namespace printing {
+
+class DataSourceSet;
+
+struct PrepareOptions {
+    // Steps through this source instead of the definition's own (the batch
+    // command's choice of one record or all shown).
+    QString mainSourceOverride;
+    // Called as rows are done; false cancels.
+    std::function<bool(int done, int total)> progress;
+    // Where picture files named by the template are looked for.
+    QString templateFolder;
+};
+
+struct PrepareResult {
+    enum class Outcome { Done, Refused, Cancelled };
+    Outcome outcome = Outcome::Done;
+    PreparedReport report;
+};
+
+// Produces the definition's page once for every row of its main data source,
+// or once when it has none. A pending edit of the stepped table is stored
+// first; when the record rules refuse, nothing is prepared.
+PrepareResult prepareReport(const ReportDefinition &definition, DataSourceSet &sources, const PrepareOptions &options = {});
+
+// Digits of a postal code, full-width ones made half-width; the rest left out.
+QString postalDigits(const QString &text);
+
+} // namespace printing

@@ -1,0 +1,43 @@
+#include "preparedreport.h"
+
+#include <algorithm>
+
+namespace printing {
+
+int PreparedReport::clampedStartCell(int startCell) const
+{
+    if (!labels)
+        return 0;
+    return std::clamp(startCell, 0, labels->cellsPerSheet() - 1);
+}
+
+int PreparedReport::pageCount(int startCell) const
+{
+    if (!labels)
+        return int(units.size());
+    if (units.empty())
+        return 0;
+    const int perSheet = std::max(labels->cellsPerSheet(), 1);
+    const int cells = clampedStartCell(startCell) + int(units.size());
+    return (cells + perSheet - 1) / perSheet;
+}
+
+PreparedPage PreparedReport::pageAt(int index, int startCell) const
+{
+    if (!labels)
+        return units.at(size_t(index));
+    PreparedPage page;
+    const int perSheet = std::max(labels->cellsPerSheet(), 1);
+    const int start = clampedStartCell(startCell);
+    for (int cell = 0; cell < perSheet; ++cell) {
+        const int unit = index * perSheet + cell - start;
+        if (unit < 0 || unit >= int(units.size()))
+            continue;
+        const QPointF corner = labels->cellRect(cell).topLeft();
+        for (const ReportObject &object : units[size_t(unit)].objects)
+            page.objects.push_back(translated(object, corner));
+    }
+    return page;
+}
+
+} // namespace printing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "reportmodel.h"
+
+#include <QString>
+#include <vector>
+
+namespace printing {
+
+// One page ready to draw: the definition's objects with their texts resolved,
+// placed on the paper (or in a label cell). Small, so a run of a thousand
+// pages is cheap to hold; pages are drawn one at a time.
+struct PreparedPage {
+    std::vector<ReportObject> objects;
+};
+
+struct PreparedReport {
+    QString title;
+    PageSetup page;
+    std::optional<LabelSheet> labels;
+    PreviewSettings preview;
+    // One per page, or one per label cell.
+    std::vector<PreparedPage> units;
+
+    bool isLabelSheet() const { return labels.has_value(); }
+    // A label sheet may start at a later cell of a partly used first sheet.
+    int pageCount(int startCell = 0) const;
+    // The page as drawn: label cells placed on their sheet.
+    PreparedPage pageAt(int index, int startCell = 0) const;
+    // The cell a label run may start at: 0 up to the last cell of a sheet.
+    int clampedStartCell(int startCell) const;
+};
+
+} // namespace printing

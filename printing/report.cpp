@@ -1,0 +1,64 @@
+#include "report.h"
+
+#include "datasources.h"
+#include "preparation.h"
+#include "reportpreview.h"
+#include "reportprompter.h"
+#include "templateformat.h"
+
+#include <QFileInfo>
+
+namespace printing {
+
+Report::Report(QString name, ReportDefinition builtIn, DataSourceSet &sources, FontCache &fonts)
+    : m_name(std::move(name)), m_definition(std::move(builtIn)), m_sources(sources), m_fonts(fonts)
+{
+}
+
+bool Report::LoadFromFile(const QString &path, ReportPrompter &prompter)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    m_definition = ReportDefinition{};
+    m_fileName = path;
+    TemplateReadResult read = readTemplateFile(path);
+    if (!read.definition) {
+        if (read.error.kind == TemplateError::Kind::Unreadable)
+            prompter.error(read.error.message);
+        else
+            prompter.warning(read.error.message);
+        return false;
+    }
+    m_definition = std::move(*read.definition);
+    return true;
+}
+
+bool Report::ShowReport(ReportPrompter &prompter)
+{
+    if (m_definition.isEmpty()) {
+        prompter.information(QStringLiteral("レポートに印刷するものがありません。"));
+        return false;
+    }
+    std::unique_ptr<ProgressReporter> progress;
+    PrepareOptions options;
+    options.templateFolder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+    options.progress = [&](int done, int total) {
+        if (!progress && total > kProgressThreshold && done == 1)
+            progress = prompter.beginProgress(QStringLiteral("印刷するページを準備しています…"));
+        return !progress || progress->step(done, total);
+    };
+    PrepareResult prepared = prepareReport(m_definition, m_sources, options);
+    progress.reset();
+    if (prepared.outcome != PrepareResult::Outcome::Done)
+        return false;
+    prepared.report.title = m_fileName.isEmpty() ? m_name : QFileInfo(m_fileName).completeBaseName();
+    if (prepared.report.pageCount() == 0) {
+        prompter.information(QStringLiteral("印刷する住所がありません。"));
+        return false;
+    }
+    ReportPreview preview(std::move(prepared.report), m_fonts);
+    prompter.showPreview(preview);
+    return true;
+}
+
+} // namespace printing

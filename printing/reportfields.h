@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace store {
+struct TableLayout;
+}
+
+// The data sources that templates read, by name, and the table behind each.
+namespace printing {
+
+inline const QString kCurrentRecordSource = QStringLiteral("frxDBDataset1");
+inline const QString kShownRecordsSource = QStringLiteral("frxDBDatasetAll");
+inline const QString kPhotoSource = QStringLiteral("frxDBDatasetGazou");
+
+QStringList dataSourceNames();
+// The table a data source reads; null for a name that is none of them.
+const store::TableLayout *layoutOfSource(const QString &source);
+
+} // namespace printing

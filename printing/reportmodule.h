@@ -1,0 +1,45 @@
+#pragma once
+
+#include "datasources.h"
+#include "fontcache.h"
+#include "report.h"
+
+#include <QString>
+
+namespace store {
+class TDtmJushoroku;
+}
+
+namespace printing {
+
+// The printing's part of the data module: the two report objects and the
+// data sources templates read, over the data module's tables. Made after the
+// data module and gone before it.
+class ReportModule {
+public:
+    explicit ReportModule(store::TDtmJushoroku &dataModule);
+    ReportModule(const ReportModule &) = delete;
+    ReportModule &operator=(const ReportModule &) = delete;
+
+    Report &frxReport1() { return m_report1; }
+    Report &frxReportAll() { return m_reportAll; }
+    DatasetSource &frxDBDataset1() { return m_dataset1; }
+    DatasetSource &frxDBDatasetAll() { return m_datasetAll; }
+    DatasetSource &frxDBDatasetGazou() { return m_datasetGazou; }
+    DataSourceSet &sources() { return m_sources; }
+    FontCache &fonts() { return m_fonts; }
+    store::TDtmJushoroku &dataModule() { return m_dataModule; }
+    const QString &DocDir() const;
+
+private:
+    store::TDtmJushoroku &m_dataModule;
+    DatasetSource m_dataset1;
+    DatasetSource m_datasetAll;
+    DatasetSource m_datasetGazou;
+    DataSourceSet m_sources;
+    FontCache m_fonts;
+    Report m_report1;
+    Report m_reportAll;
+};
+
+} // namespace printing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "progress.h"
+#include "prompter.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace printing {
+
+class ReportPreview;
+
+// The printing's modal dialogs, behind one interface so that tests record
+// the prepared pages instead of a person looking at them.
+class ReportPrompter : public store::Prompter {
+public:
+    // The modal preview; returns when it is closed.
+    virtual void showPreview(ReportPreview &preview) = 0;
+    // The template file dialog (OpenDialogFr3): all files shown, no default
+    // extension, a name that does not exist may be typed. Nothing on cancel.
+    virtual std::optional<QString> chooseReportFile(const QString &folder) = 0;
+    // Progress with a cancel button for long work.
+    virtual std::unique_ptr<ProgressReporter> beginProgress(const QString &label) = 0;
+};
+
+} // namespace printing

@@ -1,0 +1,92 @@
+#include "reportrenderer.h"
+
+#include "fontcache.h"
+#include "textlayout.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace printing {
+
+namespace {
+
+void drawLayout(QPainter &painter, const TextLayout &layout, const QColor &color)
+{
+    painter.setPen(color);
+    for (const QGlyphRun &run : layout.runs) {
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        if (!layout.syntheticBold)
+            continue;
+        // A family without a bold face: thicken the outlines.
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QPainterPath outline;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+        painter.strokePath(outline, QPen(color, font.pixelSize() * 0.035));
+    }
+}
+
+QRectF fitted(const QSizeF &image, const QRectF &box)
+{
+    QSizeF size = image;
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    QRectF r(QPointF(), size);
+    r.moveCenter(box.center());
+    return r;
+}
+
+} // namespace
+
+double unitsPerMm(const QPaintDevice &device)
+{
+    return device.logicalDpiX() / 25.4;
+}
+
+void ReportRenderer::render(QPainter &painter, const PreparedPage &page, double units, const QPointF &offsetMm) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(units, units);
+    painter.translate(offsetMm);
+    for (const ReportObject &object : page.objects)
+        renderObject(painter, object);
+    painter.restore();
+}
+
+void ReportRenderer::renderObject(QPainter &painter, const ReportObject &object) const
+{
+    if (const auto *text = std::get_if<TextBox>(&object)) {
+        if (!text->text.isEmpty())
+            drawLayout(painter, layoutText(m_fonts, text->text, text->style, text->rect), text->style.color);
+    } else if (const auto *postal = std::get_if<PostalCodeBoxes>(&object)) {
+        if (postal->drawFrames) {
+            painter.setPen(QPen(postal->frameColor, postal->frameWidth));
+            painter.setBrush(Qt::NoBrush);
+            for (size_t i = 0; i < postal->boxLefts.size(); ++i)
+                painter.drawRect(postal->boxRect(i));
+        }
+        if (!postal->text.isEmpty())
+            drawLayout(painter, layoutPostalCode(m_fonts, *postal), postal->color);
+    } else if (const auto *picture = std::get_if<Picture>(&object)) {
+        if (picture->data.isEmpty())
+            return;
+        const QImage image = QImage::fromData(picture->data);
+        if (image.isNull())
+            return;
+        painter.drawImage(picture->keepAspect ? fitted(image.size(), picture->rect) : picture->rect, image);
+    } else if (const auto *line = std::get_if<Line>(&object)) {
+        painter.setPen(QPen(line->color, line->width));
+        painter.drawLine(line->from, line->to);
+    } else if (const auto *rect = std::get_if<Rectangle>(&object)) {
+        painter.setPen(rect->lineWidth > 0 ? QPen(rect->color, rect->lineWidth) : QPen(Qt::NoPen));
+        painter.setBrush(rect->fill.alpha() > 0 ? QBrush(rect->fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(rect->rect);
+    }
+}
+
+} // namespace printing

@@ -1,0 +1,509 @@
+#include "templateformat.h"
+
+#include "fieldexpression.h"
+#include "reportfields.h"
+#include "tablelayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace printing {
+
+namespace {
+
+// A template error raised while reading; the line is added where known.
+struct Damage {
+    QString what;
+};
+
+class ElementReader {
+public:
+    explicit ElementReader(const QXmlStreamReader &xml) : m_attributes(xml.attributes()) {}
+
+    bool has(const char *name) const { return m_attributes.hasAttribute(QLatin1StringView(name)); }
+    QString text(const char *name, const QString &fallback = QString()) const
+    {
+        return has(name) ? m_attributes.value(QLatin1StringView(name)).toString() : fallback;
+    }
+    double number(const char *name, double fallback) const
+    {
+        if (!has(name))
+            return fallback;
+        bool ok = false;
+        const double value = m_attributes.value(QLatin1StringView(name)).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            throw Damage{QStringLiteral("%1 の値が数ではありません").arg(QLatin1StringView(name))};
+        return value;
+    }
+    int integer(const char *name, int fallback, int minimum) const
+    {
+        if (!has(name))
+            return fallback;
+        bool ok = false;
+        const int value = m_attributes.value(QLatin1StringView(name)).toInt(&ok);
+        if (!ok || value < minimum)
+            throw Damage{QStringLiteral("%1 の値が正しくありません").arg(QLatin1StringView(name))};
+        return value;
+    }
+    bool boolean(const char *name, bool fallback) const
+    {
+        if (!has(name))
+            return fallback;
+        const QString value = text(name);
+        if (value == u"true")
+            return true;
+        if (value == u"false")
+            return false;
+        throw Damage{QStringLiteral("%1 は true か false です").arg(QLatin1StringView(name))};
+    }
+    QColor color(const char *name, const QColor &fallback) const
+    {
+        if (!has(name))
+            return fallback;
+        const QString value = text(name);
+        if (value == u"none")
+            return Qt::transparent;
+        const QColor parsed = QColor::fromString(value);
+        if (!parsed.isValid() || !value.startsWith(u'#'))
+            throw Damage{QStringLiteral("%1 の色が正しくありません").arg(QLatin1StringView(name))};
+        return parsed;
+    }
+    template <typename Enum, size_t N>
+    Enum choice(const char *name, Enum fallback, const std::pair<const char *, Enum> (&choices)[N]) const
+    {
+        if (!has(name))
+            return fallback;
+        const QString value = text(name);
+        for (const auto &[word, e] : choices) {
+            if (value == QLatin1StringView(word))
+                return e;
+        }
+        throw Damage{QStringLiteral("%1 の値「%2」は使えません").arg(QLatin1StringView(name), value)};
+    }
+    QRectF rect() const
+    {
+        const QRectF r(number("x", 0), number("y", 0), number("width", 0), number("height", 0));
+        if (r.width() < 0 || r.height() < 0)
+            throw Damage{QStringLiteral("幅と高さは0以上です")};
+        return r;
+    }
+
+private:
+    QXmlStreamAttributes m_attributes;
+};
+
+const std::pair<const char *, Orientation> kOrientations[] = {{"portrait", Orientation::Portrait},
+                                                              {"landscape", Orientation::Landscape}};
+const std::pair<const char *, HAlign> kHAligns[] = {
+    {"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}};
+const std::pair<const char *, VAlign> kVAligns[] = {
+    {"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}};
+const std::pair<const char *, Writing> kWritings[] = {{"horizontal", Writing::Horizontal},
+                                                      {"vertical", Writing::Vertical}};
+
+template <typename Enum, size_t N>
+QString wordOf(Enum value, const std::pair<const char *, Enum> (&choices)[N])
+{
+    for (const auto &[word, e] : choices) {
+        if (e == value)
+            return QLatin1StringView(word);
+    }
+    return QString();
+}
+
+QString numberText(double value)
+{
+    // Hundredths of a millimetre are finer than any printer feeds paper.
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+QString colorText(const QColor &color)
+{
+    if (color.alpha() == 0)
+        return QStringLiteral("none");
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+TextStyle readTextStyle(const ElementReader &e)
+{
+    TextStyle s;
+    s.fontFamily = e.text("font", s.fontFamily);
+    s.pointSize = e.number("size", s.pointSize);
+    if (s.pointSize <= 0)
+        throw Damage{QStringLiteral("文字の大きさは0より大きくします")};
+    s.bold = e.boolean("bold", s.bold);
+    s.color = e.color("color", s.color);
+    s.halign = e.choice("halign", s.halign, kHAligns);
+    s.valign = e.choice("valign", s.valign, kVAligns);
+    s.writing = e.choice("writing", s.writing, kWritings);
+    s.shrinkToFit = e.boolean("shrink", s.shrinkToFit);
+    s.distributeMaxGap = std::max(0.0, e.number("distribute-max-gap", s.distributeMaxGap));
+    s.lineSpacing = e.number("line-spacing", s.lineSpacing);
+    if (s.lineSpacing <= 0)
+        throw Damage{QStringLiteral("line-spacing は0より大きくします")};
+    s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
+    return s;
+}
+
+std::vector<double> readBoxLefts(const ElementReader &e)
+{
+    std::vector<double> lefts;
+    const QStringList words = e.text("x").split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        bool ok = false;
+        const double value = word.toDouble(&ok);
+        if (!ok)
+            throw Damage{QStringLiteral("x の値が数ではありません")};
+        lefts.push_back(value);
+    }
+    if (lefts.empty())
+        throw Damage{QStringLiteral("郵便番号の枠の位置 x がありません")};
+    return lefts;
+}
+
+// Reads the object elements; the reader stands on an object's start element.
+ReportObject readObject(QXmlStreamReader &xml)
+{
+    const ElementReader e(xml);
+    const QStringView tag = xml.name();
+    const QString name = e.text("name");
+    if (tag == u"text") {
+        TextBox box{name, e.rect(), QString(), readTextStyle(e)};
+        box.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        return box;
+    }
+    if (tag == u"postal-code") {
+        PostalCodeBoxes p;
+        p.name = name;
+        p.boxLefts = readBoxLefts(e);
+        p.top = e.number("y", 0);
+        p.boxSize = QSizeF(e.number("width", p.boxSize.width()), e.number("height", p.boxSize.height()));
+        p.fontFamily = e.text("font", p.fontFamily);
+        p.pointSize = e.number("size", p.pointSize);
+        p.bold = e.boolean("bold", p.bold);
+        p.color = e.color("color", p.color);
+        p.drawFrames = e.boolean("frame", p.drawFrames);
+        p.frameColor = e.color("frame-color", p.frameColor);
+        p.frameWidth = e.number("frame-width", p.frameWidth);
+        p.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        return p;
+    }
+    ReportObject object;
+    if (tag == u"picture") {
+        object = Picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
+    } else if (tag == u"line") {
+        object = Line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
+                      e.number("width", 0.2), e.color("color", Qt::black)};
+    } else if (tag == u"rect") {
+        object = Rectangle{name, e.rect(), e.number("line-width", 0.2), e.color("color", Qt::black),
+                           e.color("fill", Qt::transparent)};
+    } else {
+        throw Damage{QStringLiteral("知らない要素 <%1> があります").arg(tag)};
+    }
+    xml.skipCurrentElement();
+    return object;
+}
+
+void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
+{
+    while (xml.readNextStartElement()) {
+        const ElementReader e(xml);
+        const QStringView tag = xml.name();
+        if (tag == u"page") {
+            PageSetup &p = def.page;
+            p.paperWidth = e.number("paper-width", p.paperWidth);
+            p.paperHeight = e.number("paper-height", p.paperHeight);
+            if (p.paperWidth <= 0 || p.paperHeight <= 0)
+                throw Damage{QStringLiteral("用紙の大きさが正しくありません")};
+            p.orientation = e.choice("orientation", p.orientation, kOrientations);
+            p.margins = Margins{e.number("margin-left", 0), e.number("margin-top", 0), e.number("margin-right", 0),
+                                e.number("margin-bottom", 0)};
+            xml.skipCurrentElement();
+        } else if (tag == u"data") {
+            def.mainDataSource = e.text("main-source");
+            if (!def.mainDataSource.isEmpty() && !layoutOfSource(def.mainDataSource))
+                throw Damage{QStringLiteral("データ %1 はありません").arg(def.mainDataSource)};
+            xml.skipCurrentElement();
+        } else if (tag == u"labels") {
+            LabelSheet l;
+            l.columns = e.integer("columns", 1, 1);
+            l.rows = e.integer("rows", 1, 1);
+            l.firstCell = QPointF(e.number("first-x", 0), e.number("first-y", 0));
+            l.cellSize = QSizeF(e.number("cell-width", 0), e.number("cell-height", 0));
+            l.pitch = QSizeF(e.number("pitch-x", l.cellSize.width()), e.number("pitch-y", l.cellSize.height()));
+            if (l.cellSize.width() <= 0 || l.cellSize.height() <= 0)
+                throw Damage{QStringLiteral("ラベルの大きさが正しくありません")};
+            def.labels = l;
+            xml.skipCurrentElement();
+        } else if (tag == u"preview") {
+            def.preview.maximized = e.boolean("maximized", false);
+            def.preview.zoomPercent = e.integer("zoom", 100, 10);
+            xml.skipCurrentElement();
+        } else {
+            def.objects.push_back(readObject(xml));
+        }
+    }
+}
+
+QString unknownField(const ReportDefinition &def)
+{
+    auto check = [](const QString &text) -> QString {
+        for (const FieldRef &ref : fieldReferences(text)) {
+            const store::TableLayout *layout = layoutOfSource(ref.source);
+            if (!layout || layout->columnIndex(ref.field) < 0)
+                return fieldExpression(ref.source, ref.field);
+        }
+        return QString();
+    };
+    for (const ReportObject &object : def.objects) {
+        QString found;
+        if (const auto *t = std::get_if<TextBox>(&object))
+            found = check(t->text);
+        else if (const auto *p = std::get_if<PostalCodeBoxes>(&object))
+            found = check(p->text);
+        else if (const auto *pic = std::get_if<Picture>(&object))
+            found = check(pic->field);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+TemplateReadResult failure(TemplateError::Kind kind, const QString &message)
+{
+    return TemplateReadResult{std::nullopt, TemplateError{kind, message}};
+}
+
+} // namespace
+
+TemplateReadResult parseTemplate(const QByteArray &content, const QString &displayName)
+{
+    const QString notATemplate = QStringLiteral("「%1」はハルニレのレポートテンプレートではありません。").arg(displayName);
+    QXmlStreamReader xml(content);
+    if (!xml.readNextStartElement() || xml.name() != kTemplateRootElement)
+        return failure(TemplateError::Kind::NotATemplate, notATemplate);
+
+    bool versionOk = false;
+    const int version = xml.attributes().value(QLatin1StringView("version")).toInt(&versionOk);
+    if (!versionOk || version < 1)
+        return failure(TemplateError::Kind::Damaged,
+                       QStringLiteral("レポートテンプレート「%1」が壊れています（形式の版がありません）。").arg(displayName));
+    if (version > kTemplateFormatVersion)
+        return failure(TemplateError::Kind::NewerVersion,
+                       QStringLiteral("レポートテンプレート「%1」は新しい版のハルニレで作られています（形式 %2）。\n"
+                                      "このハルニレでは使えません。")
+                           .arg(displayName)
+                           .arg(version));
+
+    ReportDefinition def;
+    def.page.margins = Margins{0, 0, 0, 0};
+    try {
+        readRoot(xml, def);
+        if (xml.hasError())
+            throw Damage{xml.errorString()};
+        // Nothing may follow the root but comments and blanks.
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid) {
+        }
+        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            throw Damage{xml.errorString()};
+    } catch (const Damage &damage) {
+        return failure(TemplateError::Kind::Damaged, QStringLiteral("レポートテンプレート「%1」が壊れています（%2行目：%3）。")
+                                                         .arg(displayName)
+                                                         .arg(xml.lineNumber())
+                                                         .arg(damage.what));
+    }
+    const QString unknown = unknownField(def);
+    if (!unknown.isEmpty())
+        return failure(TemplateError::Kind::UnknownField,
+                       QStringLiteral("レポートテンプレート「%1」の項目 %2 はありません。").arg(displayName, unknown));
+    return TemplateReadResult{std::move(def), {}};
+}
+
+TemplateReadResult readTemplateFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(TemplateError::Kind::Unreadable, file.errorString());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(TemplateError::Kind::Unreadable, file.errorString());
+    return parseTemplate(content, QFileInfo(path).fileName());
+}
+
+namespace {
+
+void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
+{
+    w.writeAttribute(QStringLiteral("font"), s.fontFamily);
+    w.writeAttribute(QStringLiteral("size"), numberText(s.pointSize));
+    if (s.bold)
+        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+    if (s.color != QColor(Qt::black))
+        w.writeAttribute(QStringLiteral("color"), colorText(s.color));
+    w.writeAttribute(QStringLiteral("writing"), wordOf(s.writing, kWritings));
+    w.writeAttribute(QStringLiteral("halign"), wordOf(s.halign, kHAligns));
+    w.writeAttribute(QStringLiteral("valign"), wordOf(s.valign, kVAligns));
+    if (s.shrinkToFit)
+        w.writeAttribute(QStringLiteral("shrink"), QStringLiteral("true"));
+    if (s.distributeMaxGap > 0)
+        w.writeAttribute(QStringLiteral("distribute-max-gap"), numberText(s.distributeMaxGap));
+    if (s.lineSpacing != TextStyle().lineSpacing)
+        w.writeAttribute(QStringLiteral("line-spacing"), numberText(s.lineSpacing));
+    if (s.verticalConversion)
+        w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
+}
+
+void writeRect(QXmlStreamWriter &w, const QRectF &r)
+{
+    w.writeAttribute(QStringLiteral("x"), numberText(r.x()));
+    w.writeAttribute(QStringLiteral("y"), numberText(r.y()));
+    w.writeAttribute(QStringLiteral("width"), numberText(r.width()));
+    w.writeAttribute(QStringLiteral("height"), numberText(r.height()));
+}
+
+struct ObjectWriter {
+    QXmlStreamWriter &w;
+
+    void begin(const char *tag, const QString &name)
+    {
+        w.writeStartElement(QLatin1StringView(tag));
+        if (!name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), name);
+    }
+    void operator()(const TextBox &t)
+    {
+        begin("text", t.name);
+        writeRect(w, t.rect);
+        writeStyle(w, t.style);
+        w.writeCharacters(t.text);
+        w.writeEndElement();
+    }
+    void operator()(const PostalCodeBoxes &p)
+    {
+        begin("postal-code", p.name);
+        QStringList lefts;
+        for (double left : p.boxLefts)
+            lefts << numberText(left);
+        w.writeAttribute(QStringLiteral("x"), lefts.join(u' '));
+        w.writeAttribute(QStringLiteral("y"), numberText(p.top));
+        w.writeAttribute(QStringLiteral("width"), numberText(p.boxSize.width()));
+        w.writeAttribute(QStringLiteral("height"), numberText(p.boxSize.height()));
+        w.writeAttribute(QStringLiteral("font"), p.fontFamily);
+        w.writeAttribute(QStringLiteral("size"), numberText(p.pointSize));
+        if (p.bold)
+            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+        if (p.color != QColor(Qt::black))
+            w.writeAttribute(QStringLiteral("color"), colorText(p.color));
+        if (p.drawFrames) {
+            w.writeAttribute(QStringLiteral("frame"), QStringLiteral("true"));
+            w.writeAttribute(QStringLiteral("frame-color"), colorText(p.frameColor));
+            w.writeAttribute(QStringLiteral("frame-width"), numberText(p.frameWidth));
+        }
+        w.writeCharacters(p.text);
+        w.writeEndElement();
+    }
+    void operator()(const Picture &p)
+    {
+        begin("picture", p.name);
+        writeRect(w, p.rect);
+        if (!p.field.isEmpty())
+            w.writeAttribute(QStringLiteral("field"), p.field);
+        if (!p.file.isEmpty())
+            w.writeAttribute(QStringLiteral("file"), p.file);
+        if (!p.keepAspect)
+            w.writeAttribute(QStringLiteral("keep-aspect"), QStringLiteral("false"));
+        w.writeEndElement();
+    }
+    void operator()(const Line &l)
+    {
+        begin("line", l.name);
+        w.writeAttribute(QStringLiteral("x1"), numberText(l.from.x()));
+        w.writeAttribute(QStringLiteral("y1"), numberText(l.from.y()));
+        w.writeAttribute(QStringLiteral("x2"), numberText(l.to.x()));
+        w.writeAttribute(QStringLiteral("y2"), numberText(l.to.y()));
+        w.writeAttribute(QStringLiteral("width"), numberText(l.width));
+        w.writeAttribute(QStringLiteral("color"), colorText(l.color));
+        w.writeEndElement();
+    }
+    void operator()(const Rectangle &r)
+    {
+        begin("rect", r.name);
+        writeRect(w, r.rect);
+        w.writeAttribute(QStringLiteral("line-width"), numberText(r.lineWidth));
+        w.writeAttribute(QStringLiteral("color"), colorText(r.color));
+        w.writeAttribute(QStringLiteral("fill"), colorText(r.fill));
+        w.writeEndElement();
+    }
+};
+
+} // namespace
+
+QByteArray writeTemplate(const ReportDefinition &def)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(kTemplateRootElement);
+    w.writeAttribute(QStringLiteral("version"), QString::number(kTemplateFormatVersion));
+
+    const PageSetup &p = def.page;
+    w.writeEmptyElement(QStringLiteral("page"));
+    w.writeAttribute(QStringLiteral("paper-width"), numberText(p.paperWidth));
+    w.writeAttribute(QStringLiteral("paper-height"), numberText(p.paperHeight));
+    w.writeAttribute(QStringLiteral("orientation"), wordOf(p.orientation, kOrientations));
+    w.writeAttribute(QStringLiteral("margin-left"), numberText(p.margins.left));
+    w.writeAttribute(QStringLiteral("margin-top"), numberText(p.margins.top));
+    w.writeAttribute(QStringLiteral("margin-right"), numberText(p.margins.right));
+    w.writeAttribute(QStringLiteral("margin-bottom"), numberText(p.margins.bottom));
+
+    if (!def.mainDataSource.isEmpty()) {
+        w.writeEmptyElement(QStringLiteral("data"));
+        w.writeAttribute(QStringLiteral("main-source"), def.mainDataSource);
+    }
+    if (def.labels) {
+        const LabelSheet &l = *def.labels;
+        w.writeEmptyElement(QStringLiteral("labels"));
+        w.writeAttribute(QStringLiteral("columns"), QString::number(l.columns));
+        w.writeAttribute(QStringLiteral("rows"), QString::number(l.rows));
+        w.writeAttribute(QStringLiteral("first-x"), numberText(l.firstCell.x()));
+        w.writeAttribute(QStringLiteral("first-y"), numberText(l.firstCell.y()));
+        w.writeAttribute(QStringLiteral("pitch-x"), numberText(l.pitch.width()));
+        w.writeAttribute(QStringLiteral("pitch-y"), numberText(l.pitch.height()));
+        w.writeAttribute(QStringLiteral("cell-width"), numberText(l.cellSize.width()));
+        w.writeAttribute(QStringLiteral("cell-height"), numberText(l.cellSize.height()));
+    }
+    if (def.preview != PreviewSettings()) {
+        w.writeEmptyElement(QStringLiteral("preview"));
+        w.writeAttribute(QStringLiteral("maximized"), def.preview.maximized ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("zoom"), QString::number(def.preview.zoomPercent));
+    }
+    ObjectWriter objectWriter{w};
+    for (const ReportObject &object : def.objects)
+        std::visit(objectWriter, object);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+bool saveTemplateFile(const QString &path, const ReportDefinition &definition, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTemplate(definition)) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace printing

@@ -1,0 +1,265 @@
+#include "reportmodule.h"
+#include "templateinstall.h"
+#include "testenvironment.h"
+#include "windowsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using printing::PreparedReport;
+using printing::TextBox;
+
+namespace {
+
+// The window on a private profile, on its print page.
+struct Window : TestProfile, WindowSession {
+    explicit Window(const QString &argument = QString()) : WindowSession(argument)
+    {
+        show();
+        find<QTabWidget>("cxPageControlJushoCard")->setCurrentIndex(3);
+    }
+    QString docDir() const { return dataModule->DocDir(); }
+    void putTemplate(const QString &name, const QByteArray &content)
+    {
+        QFile file(QDir(docDir()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void putShipped(const QString &name, const QString &as = QString())
+    {
+        putTemplate(as.isEmpty() ? name : as, printing::shippedTemplate(name));
+    }
+    void printSubPage(int index) { find<QTabWidget>("cxPageControlPrint")->setCurrentIndex(index); }
+    void press(const char *button)
+    {
+        printSubPage(QByteArray(button).contains("All") || QByteArray(button).startsWith("Buttonlabel") ? 1 : 0);
+        click(button);
+    }
+    QList<PreparedReport> &previews() { return prompter.printing.previews; }
+};
+
+// Which layout a prepared page comes from: a shipped template's boxes are
+// named after their fields, the built-in ones Memo1 to Memo5.
+QString layoutOf(const PreparedReport &report)
+{
+    for (const printing::ReportObject &object : report.pageAt(0).objects) {
+        if (const auto *t = std::get_if<TextBox>(&object)) {
+            if (t->name == QStringLiteral("Memo4"))
+                return QStringLiteral("built-in");
+            if (t->name == QStringLiteral("Simei"))
+                return t->style.writing == printing::Writing::Vertical ? QStringLiteral("vertical")
+                                                                        : QStringLiteral("horizontal");
+        }
+    }
+    return QStringLiteral("?");
+}
+
+QString nameOn(const PreparedReport &report, int page)
+{
+    for (const printing::ReportObject &object : report.pageAt(page).objects) {
+        if (const auto *t = std::get_if<TextBox>(&object);
+            t && (t->name == QStringLiteral("Memo4") || t->name == QStringLiteral("Simei")))
+            return t->text.trimmed();
+    }
+    return QString();
+}
+
+const char *kCurrentButtons[] = {"ButtonYokoJitaku", "ButtonTateJitaku", "ButtonYokoKinmu", "ButtonTateKinmu"};
+const char *kShownButtons[] = {"JvHTButtonYokoAll", "JvHTButtonTateAll", "ButtonYokoKinmuAll",
+                               "ButtonTateKinmuAll", "Buttonlabeljitaku", "Buttonlabelkinmusaki"};
+
+} // namespace
+
+class PrintPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withoutTemplatesEveryButtonPrintsTheBuiltInLayout();
+    void fixedButtonsLoadTheirTemplateAndAMissingOneKeepsWhatIsHeld();
+    void aChosenTemplateStaysLoaded();
+    void aDamagedTemplateGivesItsMessageAndNoPreview();
+    void anEditTypedOnThePrintPageIsStoredAndPrinted();
+    void templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory();
+    void allRecordsRunsFollowTheSelection();
+};
+
+void PrintPageTest::withoutTemplatesEveryButtonPrintsTheBuiltInLayout()
+{
+    Window w;
+    w.addPerson(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"));
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    for (const char *button : kCurrentButtons) {
+        w.previews().clear();
+        w.press(button);
+        QCOMPARE(w.previews().size(), 1);
+        const PreparedReport &report = w.previews().front();
+        QCOMPARE(layoutOf(report), QStringLiteral("built-in"));
+        QCOMPARE(report.pageCount(), 1);
+        QCOMPARE(report.page.size(), QSizeF(148, 100)); // landscape postcard
+        QCOMPARE(nameOn(report, 0), QStringLiteral("青木"));
+    }
+    for (const char *button : kShownButtons) {
+        w.previews().clear();
+        w.press(button);
+        QCOMPARE(w.previews().size(), 1);
+        const PreparedReport &report = w.previews().front();
+        QCOMPARE(layoutOf(report), QStringLiteral("built-in"));
+        QCOMPARE(report.pageCount(), 2);
+        QCOMPARE(report.page.size(), QSizeF(100, 148)); // portrait postcard
+        QCOMPARE(nameOn(report, 0), QStringLiteral("青木"));
+        QCOMPARE(nameOn(report, 1), QStringLiteral("渡辺"));
+        QVERIFY(report.preview.maximized);
+    }
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+}
+
+void PrintPageTest::fixedButtonsLoadTheirTemplateAndAMissingOneKeepsWhatIsHeld()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.putShipped(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    w.press("ButtonTateJitaku");
+    w.press("ButtonYokoJitaku"); // its file is missing: the vertical layout is still held
+    QCOMPARE(w.previews().size(), 2);
+    QCOMPARE(layoutOf(w.previews()[0]), QStringLiteral("vertical"));
+    QCOMPARE(layoutOf(w.previews()[1]), QStringLiteral("vertical"));
+    QCOMPARE(w.reports->frxReport1().FileName(), QDir(w.docDir()).filePath(QStringLiteral("hagaki_tate_jitaku.fr3")));
+
+    // The other report object is untouched.
+    w.press("JvHTButtonYokoAll");
+    QCOMPARE(layoutOf(w.previews()[2]), QStringLiteral("built-in"));
+
+    // Once the horizontal file is there, its button loads it.
+    w.putShipped(QStringLiteral("hagaki_yoko_jitaku.fr3"));
+    w.press("ButtonYokoJitaku");
+    QCOMPARE(layoutOf(w.previews()[3]), QStringLiteral("horizontal"));
+}
+
+void PrintPageTest::aChosenTemplateStaysLoaded()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    const QString chosen = w.profile() + QStringLiteral("/elsewhere/mine.fr3");
+    QVERIFY(QDir().mkpath(QFileInfo(chosen).path()));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(printing::shippedTemplate(QStringLiteral("hagaki_tate_kinmusaki.fr3")));
+    }
+    // Cancelling the dialog does nothing.
+    w.click("Button1Select");
+    QCOMPARE(w.prompter.printing.fileDialogFolders, QStringList{w.docDir()});
+    QVERIFY(w.previews().isEmpty());
+
+    w.prompter.printing.fileAnswers = {chosen};
+    w.click("Button1Select");
+    QCOMPARE(w.previews().size(), 1);
+    QCOMPARE(layoutOf(w.previews()[0]), QStringLiteral("vertical"));
+    QCOMPARE(w.reports->frxReport1().FileName(), chosen);
+    // A fixed button whose file is missing prints the chosen template.
+    w.click("ButtonYokoJitaku");
+    QCOMPARE(layoutOf(w.previews()[1]), QStringLiteral("vertical"));
+
+    // A typed name that does not exist: the name is remembered, the definition kept.
+    const QString typed = QDir(w.docDir()).filePath(QStringLiteral("new.fr3"));
+    w.prompter.printing.fileAnswers = {typed};
+    w.click("Button1Select");
+    QCOMPARE(w.previews().size(), 3);
+    QCOMPARE(layoutOf(w.previews()[2]), QStringLiteral("vertical"));
+    QCOMPARE(w.reports->frxReport1().FileName(), typed);
+    QVERIFY(!QFile::exists(typed));
+
+    // The shown-records choose button serves its own object.
+    w.printSubPage(1);
+    w.prompter.printing.fileAnswers = {chosen};
+    w.click("ButtonAllSelect");
+    QCOMPARE(w.reports->frxReportAll().FileName(), chosen);
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+}
+
+void PrintPageTest::aDamagedTemplateGivesItsMessageAndNoPreview()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.putTemplate(QStringLiteral("hagaki_yoko_jitaku.fr3"), "<harunire-report version=\"1\"><text size=\"big\"/>");
+    w.press("ButtonYokoJitaku");
+    QVERIFY(w.previews().isEmpty());
+    QCOMPARE(w.prompter.messages.messages.size(), 1);
+    QCOMPARE(w.prompter.messages.messages[0].kind, QStringLiteral("warning"));
+    QVERIFY(w.prompter.messages.messages[0].text.startsWith(QStringLiteral("レポートテンプレート「hagaki_yoko_jitaku.fr3」が壊れています")));
+
+    // The load cleared the definition: a button without a file has nothing to print.
+    w.prompter.messages.clear();
+    w.press("ButtonTateKinmu");
+    QVERIFY(w.previews().isEmpty());
+    QCOMPARE(w.prompter.messages.texts(), QStringList{QStringLiteral("レポートに印刷するものがありません。")});
+
+    // Another program's report file, chosen by hand.
+    w.prompter.messages.clear();
+    w.putTemplate(QStringLiteral("foreign.fr3"), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Report><Page/></Report>");
+    w.prompter.printing.fileAnswers = {QDir(w.docDir()).filePath(QStringLiteral("foreign.fr3"))};
+    w.click("Button1Select");
+    QVERIFY(w.previews().isEmpty());
+    QCOMPARE(w.prompter.messages.texts(),
+             QStringList{QStringLiteral("「foreign.fr3」はハルニレのレポートテンプレートではありません。")});
+}
+
+void PrintPageTest::anEditTypedOnThePrintPageIsStoredAndPrinted()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.printSubPage(0);
+    auto *line = w.find<QLineEdit>("DBEditPrintJusho1");
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("Sapporo"));
+    QCOMPARE(w.addresses().state(), store::Dataset::State::Edit);
+    w.click("ButtonYokoJitaku");
+    QCOMPARE(w.addresses().state(), store::Dataset::State::Browse);
+    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("Sapporo"));
+    QCOMPARE(w.previews().size(), 1);
+    bool found = false;
+    for (const printing::ReportObject &object : w.previews()[0].pageAt(0).objects) {
+        if (const auto *t = std::get_if<TextBox>(&object))
+            found = found || t->text == QStringLiteral("Sapporo");
+    }
+    QVERIFY(found);
+}
+
+void PrintPageTest::templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory()
+{
+    QTemporaryDir elsewhere;
+    Window w(elsewhere.path());
+    QCOMPARE(w.dataModule->DataDir(), elsewhere.path());
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.putShipped(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    QVERIFY(w.docDir().startsWith(w.profile()));
+    w.press("ButtonTateJitaku");
+    QCOMPARE(layoutOf(w.previews()[0]), QStringLiteral("vertical"));
+}
+
+void PrintPageTest::allRecordsRunsFollowTheSelection()
+{
+    Window w;
+    w.addPerson(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"), QStringLiteral("勤務先"));
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.addPerson(QStringLiteral("佐藤"), QStringLiteral("サトウ"));
+    w.click("RadioButtonJitaku");
+    w.press("JvHTButtonTateAll");
+    QCOMPARE(w.previews()[0].pageCount(), 2);
+    QCOMPARE(nameOn(w.previews()[0], 0), QStringLiteral("青木"));
+    QCOMPARE(nameOn(w.previews()[0], 1), QStringLiteral("佐藤"));
+    w.putShipped(QStringLiteral("label_jitaku.fr3"));
+    w.click("RadioButtonHumon");
+    w.press("Buttonlabeljitaku");
+    const PreparedReport &labels = w.previews()[1];
+    QVERIFY(labels.isLabelSheet());
+    QCOMPARE(labels.units.size(), size_t(3));
+    QCOMPARE(labels.pageCount(), 1);
+}
+
+QTEST_MAIN(PrintPageTest)
+#include "printpage_test.moc"

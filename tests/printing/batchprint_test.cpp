@@ -1,0 +1,222 @@
+#include "batchprint.h"
+#include "dtmjushoroku.h"
+#include "qtprinters.h"
+#include "scriptedprompter.h"
+#include "sqlitedb.h"
+#include "templateinstall.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+// The command line's printing, run as the real program on a private profile,
+// without a display.
+class BatchPrintTest : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    BatchPrintTest()
+    {
+        // Three people, one hidden from the list.
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, QString());
+        docDir = dm.DocDir();
+        store::Dataset &t = dm.DBTableJushoroku();
+        const struct {
+            const char *name;
+            const char *reading;
+            bool shown;
+        } people[] = {{"渡辺一郎", "ワタナベ", true}, {"阿部花子", "アオキ", true}, {"隠岐次郎", "オキ", false}};
+        for (const auto &p : people) {
+            EXPECT_TRUE(t.append());
+            t.setText(u"Simei", QString::fromUtf8(p.name));
+            t.setText(u"Hurigana", QString::fromUtf8(p.reading));
+            t.setText(u"YubinBango", QStringLiteral("100-0001"));
+            t.setBoolean(u"IsDispData", p.shown);
+            EXPECT_TRUE(t.post());
+        }
+        // The hidden record is no longer current once stored: ask the table.
+        store::SqliteStatement query =
+            dm.database().prepare(QStringLiteral("SELECT \"Counter\" FROM \"Jusho\".\"Jusho\" WHERE \"IsDispData\" = 0"));
+        EXPECT_TRUE(query.step());
+        hiddenCounter = query.columnValue(0).toLongLong();
+    }
+
+    Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("USERPROFILE"), profile.profile());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path(QStringLiteral("config")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(HARUNIRE_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static int pdfPages(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray pdf = file.readAll();
+        const qsizetype at = pdf.indexOf("/Count ");
+        return at < 0 ? -1 : pdf.mid(at + 7, 6).split('\n').first().trimmed().toInt();
+    }
+
+    // The text of one page, where poppler's pdftotext is there to read it.
+    static std::optional<QString> pageText(const QString &path, int page)
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty())
+            return std::nullopt;
+        QProcess process;
+        process.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                             path, QStringLiteral("-")});
+        process.waitForFinished();
+        // Qt's PDF text layer names some kanji by their radical's code point
+        // (一 as U+2F00); the compatibility form reads them back.
+        return QString::fromUtf8(process.readAllStandardOutput())
+            .normalized(QString::NormalizationForm_KC)
+            .remove(u' ')
+            .remove(u'\n');
+    }
+
+    QString out(const QString &name) const { return profile.path(name); }
+
+    TestProfile profile;
+    QString docDir;
+    qint64 hiddenCounter = 0;
+};
+
+TEST_F(BatchPrintTest, PrintsTheFirstShownRecordOrOneByItsCounterOrAllShown)
+{
+    const Run first = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--pdf"),
+                           out(QStringLiteral("first.pdf"))});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("first.pdf"))), 1);
+    // The templates were put into the document folder on the way.
+    EXPECT_TRUE(QFile::exists(docDir + QStringLiteral("/label_kinmusaki.fr3")));
+    if (const auto text = pageText(out(QStringLiteral("first.pdf")), 1)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("阿部花子"))) << text->toStdString();
+    }
+
+    const Run hidden = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku_all.fr3"), QStringLiteral("--record"),
+                            QString::number(hiddenCounter), QStringLiteral("--pdf"), out(QStringLiteral("hidden.pdf"))});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("hidden.pdf"))), 1);
+    if (const auto text = pageText(out(QStringLiteral("hidden.pdf")), 1)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("隠岐次郎"))) << text->toStdString();
+    }
+
+    const Run all = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                         QStringLiteral("--pdf"), out(QStringLiteral("all.pdf"))});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("all.pdf"))), 2);
+    if (const auto text = pageText(out(QStringLiteral("all.pdf")), 2)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("渡辺一郎"))) << text->toStdString();
+    }
+
+    // A label sheet started at its twelfth label takes two sheets for two people.
+    const Run labels = run({QStringLiteral("--print"), QStringLiteral("label_jitaku.fr3"), QStringLiteral("--all"),
+                            QStringLiteral("--start"), QStringLiteral("12"), QStringLiteral("--pdf"),
+                            out(QStringLiteral("labels.pdf"))});
+    ASSERT_EQ(labels.exitCode, 0) << labels.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("labels.pdf"))), 2);
+}
+
+TEST_F(BatchPrintTest, FailuresExitWithAMessageAndWriteNothing)
+{
+    QFile damaged(docDir + QStringLiteral("/damaged.fr3"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<harunire-report version=\"1\"><page paper-width=\"x\"/></harunire-report>");
+    damaged.close();
+    QFile foreign(profile.path(QStringLiteral("foreign.fr3")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("<?xml version=\"1.0\"?><Report/>");
+    foreign.close();
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *message;
+    };
+    const QString pdf = out(QStringLiteral("never.pdf"));
+    const Case cases[] = {
+        {{QStringLiteral("--print"), QStringLiteral("damaged.fr3"), QStringLiteral("--pdf"), pdf}, 1, "が壊れています"},
+        {{QStringLiteral("--print"), foreign.fileName(), QStringLiteral("--pdf"), pdf}, 1, "ハルニレのレポートテンプレートではありません"},
+        {{QStringLiteral("--print"), QStringLiteral("none.fr3"), QStringLiteral("--pdf"), pdf}, 1, "見つかりません"},
+        {{QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--record"),
+          QStringLiteral("9999"), QStringLiteral("--pdf"), pdf},
+         1,
+         "Counter 9999 の住所はありません。"},
+        {{QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--pdf"),
+          out(QStringLiteral("no/such/folder/x.pdf"))},
+         1,
+         "に書き込めません"},
+        {{QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--printer"),
+          QStringLiteral("harunire-no-such-queue")},
+         1,
+         "プリンター「harunire-no-such-queue」がありません。"},
+        {{QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3")}, 2, "--pdf か --printer"},
+        {{QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"), pdf, QStringLiteral("--all"),
+          QStringLiteral("--record"), QStringLiteral("1")},
+         2,
+         "一緒に使えません"},
+        {{QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"), pdf, QStringLiteral("--colour")}, 2,
+         "知らないオプションです: --colour"},
+        {{QStringLiteral("--record"), QStringLiteral("x"), QStringLiteral("--print")}, 2, "Counter（整数）"},
+    };
+    for (const Case &c : cases) {
+        const Run result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message)))
+            << c.arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
+{
+    const Run help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--print <テンプレート>")));
+
+    // Another data directory: its book is empty, so there is nothing to print.
+    QTemporaryDir other;
+    const Run empty = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--pdf"),
+                           out(QStringLiteral("other.pdf")), other.path()});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("印刷する住所がありません。")));
+    EXPECT_TRUE(QFile::exists(other.path() + QStringLiteral("/Jusho.db")));
+}
+
+TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)
+{
+    using printing::isBatchInvocation;
+    EXPECT_FALSE(isBatchInvocation({}));
+    EXPECT_FALSE(isBatchInvocation({QStringLiteral("/home/me/Table")}));
+    EXPECT_FALSE(isBatchInvocation({QStringLiteral("-x")}));
+    EXPECT_TRUE(isBatchInvocation({QStringLiteral("--print"), QStringLiteral("a.fr3")}));
+    EXPECT_TRUE(isBatchInvocation({QStringLiteral("/home/me/Table"), QStringLiteral("--help")}));
+    const auto parsed = printing::parseBatchArguments({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--printer"),
+                                                       QStringLiteral("PDF"), QStringLiteral("--record"), QStringLiteral("42"),
+                                                       QStringLiteral("/data")});
+    ASSERT_TRUE(std::holds_alternative<printing::BatchOptions>(parsed));
+    const auto &options = std::get<printing::BatchOptions>(parsed);
+    EXPECT_EQ(options.templateName, QStringLiteral("a.fr3"));
+    EXPECT_EQ(options.printerName, QStringLiteral("PDF"));
+    EXPECT_EQ(options.record, 42);
+    EXPECT_EQ(options.dataDirectory, QStringLiteral("/data"));
+}

@@ -1,0 +1,111 @@
+// The CUPS end-to-end test's helper:
+//   helper write-book        writes a one-person address book into the
+//                            profile that USERPROFILE names;
+//   helper check-page <png>  checks a postcard page rendered at 254 dpi: the
+//                            postal digits in Japan Post's frame, and ink
+//                            where the address and the name go.
+#include "dtmjushoroku.h"
+#include "scriptedprompter.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <cstdio>
+
+namespace {
+
+constexpr double kPxPerMm = 10.0;
+
+int writeBook()
+{
+    ScriptedPrompter prompter;
+    store::TDtmJushoroku dm(prompter, QString());
+    store::Dataset &t = dm.DBTableJushoroku();
+    if (!t.append())
+        return 1;
+    t.setText(u"Simei", QStringLiteral("山田太郎"));
+    t.setText(u"SimeiKeisho", QStringLiteral("様"));
+    t.setText(u"Hurigana", QStringLiteral("ヤマダタロウ"));
+    t.setText(u"YubinBango", QStringLiteral("100-8994"));
+    t.setText(u"Jusho1", QStringLiteral("東京都千代田区ハルニレ町1-2-3"));
+    if (!t.post() || !prompter.messages.isEmpty()) {
+        for (const auto &m : prompter.messages)
+            std::fprintf(stderr, "%s\n", qPrintable(m.text));
+        return 1;
+    }
+    return 0;
+}
+
+QRectF inkIn(const QImage &image, const QRectF &mm)
+{
+    const QRect area = QRect(QPoint(int(mm.left() * kPxPerMm), int(mm.top() * kPxPerMm)),
+                             QPoint(int(mm.right() * kPxPerMm), int(mm.bottom() * kPxPerMm)))
+                           .intersected(image.rect());
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return QRectF();
+    return QRectF(left / kPxPerMm, top / kPxPerMm, (right - left + 1) / kPxPerMm, (bottom - top + 1) / kPxPerMm);
+}
+
+int checkPage(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    int failures = 0;
+    auto fail = [&failures](const char *what, double a = 0, double b = 0) {
+        std::fprintf(stderr, "FAIL: %s (%.2f, %.2f)\n", what, a, b);
+        ++failures;
+    };
+    const double widthMm = image.width() / kPxPerMm;
+    const double heightMm = image.height() / kPxPerMm;
+    if (std::abs(widthMm - 100) > 1 || std::abs(heightMm - 148) > 1)
+        fail("the page is not a postcard", widthMm, heightMm);
+    const double lefts[] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
+    for (double left : lefts) {
+        const QRectF box(left, 12.0, 5.7, 8.0);
+        const QRectF ink = inkIn(image, box.adjusted(-0.6, -2, 0.6, 2));
+        if (ink.isEmpty()) {
+            fail("no digit in a postal box", left);
+            continue;
+        }
+        if (!box.adjusted(-0.15, -0.15, 0.15, 0.15).contains(ink))
+            fail("a digit runs out of its box", left, ink.left());
+        const double off = QLineF(ink.center(), box.center()).length();
+        std::printf("postal box at %.1f mm: ink centre %.2f mm from the box centre\n", left, off);
+        if (off > 0.5)
+            fail("a digit is off centre", left, off);
+    }
+    if (inkIn(image, QRectF(10, 26, 85, 10)).isEmpty())
+        fail("no address line");
+    if (inkIn(image, QRectF(8, 58, 86, 16)).width() < 20)
+        fail("no name");
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 2 && args[1] == QStringLiteral("write-book"))
+        return writeBook();
+    if (args.size() == 3 && args[1] == QStringLiteral("check-page"))
+        return checkPage(args[2]);
+    std::fprintf(stderr, "usage: helper write-book | check-page <png>\n");
+    return 2;
+}

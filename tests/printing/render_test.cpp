@@ -1,0 +1,324 @@
+#include "pageoutput.h"
+#include "qtprinters.h"
+#include "rendertestsupport.h"
+#include "textlayout.h"
+
+#include "cp932.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace printing;
+
+namespace {
+
+const QStringList kPostcards = {
+    QStringLiteral("hagaki_yoko_jitaku.fr3"),    QStringLiteral("hagaki_tate_jitaku.fr3"),
+    QStringLiteral("hagaki_yoko_kinmusaki.fr3"), QStringLiteral("hagaki_tate_kinmusaki.fr3"),
+    QStringLiteral("hagaki_yoko_jitaku_all.fr3"), QStringLiteral("hagaki_tate_jitaku_all.fr3"),
+    QStringLiteral("hagaki_yoko_kinmusaki_all.fr3"), QStringLiteral("hagaki_tate_kinmusaki_all.fr3"),
+};
+
+// Japan Post's frame on the postcard: left edges of the seven boxes.
+const double kFrameLefts[] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
+
+QMap<QString, QVariant> ordinaryRecord()
+{
+    return {
+        {QStringLiteral("Simei"), QStringLiteral("山田太郎")},
+        {QStringLiteral("SimeiKeisho"), QStringLiteral("様")},
+        {QStringLiteral("Renmei"), QStringLiteral("花子")},
+        {QStringLiteral("RenmeiKeisho"), QStringLiteral("様")},
+        {QStringLiteral("YubinBango"), QStringLiteral("100-8994")},
+        {QStringLiteral("Jusho1"), QStringLiteral("東京都千代田区霞が関1-2-3")},
+        {QStringLiteral("Jusho2"), QStringLiteral("ハルニレマンション101号")},
+        {QStringLiteral("KaishaYubin"), QStringLiteral("０６０－０００１")},
+        {QStringLiteral("KaishaJusho1"), QStringLiteral("北海道札幌市中央区北一条西2-1")},
+        {QStringLiteral("Kaishamei"), QStringLiteral("株式会社コバルティア")},
+        {QStringLiteral("Busho1"), QStringLiteral("営業本部")},
+        {QStringLiteral("Busho2"), QStringLiteral("第二営業部")},
+        {QStringLiteral("Yakushokumei"), QStringLiteral("部長")},
+    };
+}
+
+// The longest text each column holds (its size counts CP932 bytes), of
+// characters as wide as addresses and names get.
+QMap<QString, QVariant> longestRecord()
+{
+    QMap<QString, QVariant> record;
+    const QString fill = QStringLiteral("鬱鷹鑑麟龍靄驪鸞籠懸");
+    for (const store::Column &column : store::jushoLayout().columns) {
+        if (column.type != store::ColumnType::VarChar)
+            continue;
+        QString text;
+        while (store::cp932::byteLength(text + fill[text.size() % fill.size()]) <= column.size)
+            text += fill[text.size() % fill.size()];
+        record.insert(column.name, text);
+    }
+    record.insert(QStringLiteral("YubinBango"), QStringLiteral("987-6543"));
+    record.insert(QStringLiteral("KaishaYubin"), QStringLiteral("987-6543"));
+    return record;
+}
+
+PreparedReport prepareWith(const ReportDefinition &def, std::vector<QMap<QString, QVariant>> rows)
+{
+    FakeAddressBook book(std::move(rows));
+    PrepareResult result = prepareReport(def, book.sources);
+    EXPECT_EQ(int(result.outcome), int(PrepareResult::Outcome::Done));
+    return result.report;
+}
+
+template <typename T>
+std::vector<T> objectsOf(const PreparedPage &page)
+{
+    std::vector<T> found;
+    for (const ReportObject &object : page.objects) {
+        if (const T *o = std::get_if<T>(&object))
+            found.push_back(*o);
+    }
+    return found;
+}
+
+const TextBox &boxNamed(const std::vector<TextBox> &boxes, const char *name)
+{
+    for (const TextBox &box : boxes) {
+        if (box.name == QLatin1StringView(name))
+            return box;
+    }
+    ADD_FAILURE() << "no box " << name;
+    return boxes.front();
+}
+
+} // namespace
+
+class RenderTest : public ::testing::Test {
+protected:
+    FontCache fonts;
+};
+
+TEST_F(RenderTest, PostalDigitsSitCentredInJapanPostsFrame)
+{
+    for (const QString &name : kPostcards) {
+        const PreparedReport report = prepareWith(shipped(name), {ordinaryRecord()});
+        ASSERT_EQ(report.pageCount(), 1);
+        const auto postal = objectsOf<PostalCodeBoxes>(report.pageAt(0));
+        ASSERT_EQ(postal.size(), 1u) << name.toStdString();
+        const PostalCodeBoxes &boxes = postal.front();
+        ASSERT_EQ(boxes.boxLefts.size(), 7u);
+        EXPECT_EQ(boxes.text.size(), 7);
+        const QImage image = renderObjects(fonts, report.page.size(), {boxes});
+        // No ink outside the frame.
+        EXPECT_TRUE(inside(inkBounds(image), boxes.boundingRect())) << name.toStdString();
+        for (size_t i = 0; i < 7; ++i) {
+            const QRectF box(kFrameLefts[i], 12.0, 5.7, 8.0);
+            EXPECT_EQ(boxes.boxRect(i), box);
+            // Ink between the neighbours belongs to this box.
+            const QRectF ink = inkBounds(image, box.adjusted(-0.6, -2, 0.6, 2));
+            ASSERT_FALSE(ink.isEmpty()) << name.toStdString() << " box " << i;
+            EXPECT_TRUE(inside(ink, box)) << name.toStdString() << " box " << i << " ink " << ink;
+            EXPECT_LT(QLineF(ink.center(), box.center()).length(), 0.3)
+                << name.toStdString() << " box " << i << " ink " << ink;
+            // A digit of a size one reads from across a room.
+            EXPECT_GT(ink.height(), 4.0) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(RenderTest, VerticalWritingUsesTheFontsVerticalForms)
+{
+    TextStyle style;
+    style.fontFamily = QStringLiteral("IPAex明朝");
+    style.pointSize = 20;
+    struct Case {
+        const char *text;
+        Writing writing;
+        bool tallerThanWide;
+    };
+    const Case cases[] = {
+        {"ー", Writing::Vertical, true},   {"ー", Writing::Horizontal, false},
+        {"（", Writing::Vertical, false},  {"（", Writing::Horizontal, true},
+        {"〜", Writing::Vertical, true},   {"「", Writing::Vertical, false},
+    };
+    for (const Case &c : cases) {
+        style.writing = c.writing;
+        const TextBox box{QStringLiteral("t"), QRectF(10, 10, 20, 20), QString::fromUtf8(c.text), style};
+        const QRectF ink = inkBounds(renderObjects(fonts, QSizeF(40, 40), {box}));
+        ASSERT_FALSE(ink.isEmpty()) << c.text;
+        EXPECT_EQ(ink.height() > ink.width(), c.tallerThanWide) << c.text << " " << int(c.writing) << " " << ink;
+    }
+}
+
+TEST_F(RenderTest, AVerticalLineRunsDownItsColumnAndSmallPunctuationSitsAtTheTopRight)
+{
+    TextStyle style;
+    style.fontFamily = QStringLiteral("IPAex明朝");
+    style.pointSize = 20; // an em of 7.06 mm
+    style.writing = Writing::Vertical;
+    style.halign = HAlign::Center;
+    const QRectF column(10, 10, 10, 60);
+    const QRectF all = inkBounds(renderObjects(fonts, QSizeF(40, 80), {TextBox{"t", column, QStringLiteral("山田。"), style}}));
+    EXPECT_TRUE(inside(all, column)) << all;
+    EXPECT_NEAR(all.center().x(), column.center().x(), 0.6);
+    EXPECT_GT(all.height(), 2 * 7.06 * 0.8);
+    // The full stop's vertical form lies in the upper right of its em box, under the second kanji.
+    const QRectF stop = inkBounds(renderObjects(fonts, QSizeF(40, 80), {TextBox{"t", column, QStringLiteral("。"), style}}));
+    EXPECT_GT(stop.center().x(), column.center().x());
+    EXPECT_LT(stop.center().y(), column.top() + 7.06 / 2);
+}
+
+TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
+{
+    QStringList all = kPostcards;
+    all << QStringLiteral("label_jitaku.fr3") << QStringLiteral("label_kinmusaki.fr3");
+    for (const QString &name : all) {
+        const PreparedReport report = prepareWith(shipped(name), {longestRecord()});
+        const PreparedPage page = report.pageAt(0);
+        const QSizeF size = report.page.size();
+        for (const TextBox &box : objectsOf<TextBox>(page)) {
+            const QRectF ink = inkBounds(renderObjects(fonts, size, {box}));
+            ASSERT_FALSE(ink.isEmpty()) << name.toStdString() << " " << box.name.toStdString();
+            EXPECT_TRUE(inside(ink, box.rect))
+                << name.toStdString() << " " << box.name.toStdString() << " ink " << ink << " box " << box.rect;
+            // Still printed at a readable size.
+            EXPECT_GT(layoutText(fonts, box.text, box.style, box.rect).pointSize, 5.0)
+                << name.toStdString() << " " << box.name.toStdString();
+        }
+        // The boxes do not run over each other, so neither does their ink.
+        const auto boxes = objectsOf<TextBox>(page);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(boxes[i].rect.intersects(boxes[j].rect))
+                    << name.toStdString() << " " << boxes[i].name.toStdString() << " " << boxes[j].name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(RenderTest, VerticalCardsPutTheNameInTheMiddleAndTheHonorificsLevel)
+{
+    for (const char *name : {"hagaki_tate_jitaku.fr3", "hagaki_tate_kinmusaki.fr3"}) {
+        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
+        const auto boxes = objectsOf<TextBox>(report.pageAt(0));
+        const QSizeF size = report.page.size();
+        auto inkOf = [&](const char *box) { return inkBounds(renderObjects(fonts, size, {boxNamed(boxes, box)})); };
+        const QRectF simei = inkOf("Simei");
+        const QRectF keisho = inkOf("SimeiKeisho");
+        const QRectF renmei = inkOf("Renmei");
+        const QRectF renmeiKeisho = inkOf("RenmeiKeisho");
+        // The name is the largest text, near the middle of the card, the honorific below it in its column.
+        EXPECT_NEAR(simei.center().x(), 50, 5) << name;
+        EXPECT_NEAR(keisho.center().x(), simei.center().x(), 0.8) << name;
+        EXPECT_GT(keisho.top(), simei.bottom()) << name;
+        EXPECT_LT(keisho.top() - simei.bottom(), 6) << name;
+        EXPECT_GT(simei.width(), 7) << name;
+        // The joint name stands beside it, its honorific level with the name's.
+        EXPECT_LT(renmei.right(), simei.left()) << name;
+        EXPECT_NEAR(renmeiKeisho.top(), keisho.top(), 0.3) << name;
+        EXPECT_NEAR(renmei.bottom(), simei.bottom(), 0.6) << name;
+        // Address lines at the right, the first starting higher.
+        const QRectF jusho1 = inkOf(name[7] == 't' && name[12] == 'j' ? "Jusho1" : "KaishaJusho1");
+        EXPECT_GT(jusho1.left(), simei.right()) << name;
+    }
+}
+
+TEST_F(RenderTest, HorizontalCardsSetNameAndHonorificOnOneBaseline)
+{
+    for (const char *name : {"hagaki_yoko_jitaku.fr3", "hagaki_yoko_kinmusaki.fr3", "label_jitaku.fr3"}) {
+        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
+        const auto boxes = objectsOf<TextBox>(report.pageAt(0));
+        auto baseline = [&](const char *boxName) {
+            const TextBox &box = boxNamed(boxes, boxName);
+            return layoutText(fonts, box.text, box.style, box.rect).runs.front().positions().front().y();
+        };
+        EXPECT_NEAR(baseline("Simei"), baseline("SimeiKeisho"), 0.05) << name;
+        if (std::string(name) != "hagaki_yoko_kinmusaki.fr3") {
+            EXPECT_NEAR(baseline("Renmei"), baseline("RenmeiKeisho"), 0.05) << name;
+        }
+    }
+}
+
+TEST_F(RenderTest, LabelsLandInTheirCells)
+{
+    std::vector<QMap<QString, QVariant>> rows(13, ordinaryRecord());
+    for (const char *name : {"label_jitaku.fr3", "label_kinmusaki.fr3"}) {
+        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), rows);
+        ASSERT_EQ(report.pageCount(), 2);
+        EXPECT_EQ(report.pageCount(11), 2); // 11 used cells and 13 labels: two sheets
+        ASSERT_TRUE(report.labels);
+        EXPECT_EQ(report.labels->cellSize, QSizeF(83.8, 42.3));
+        EXPECT_EQ(report.labels->cellsPerSheet(), 12);
+        const QImage first = renderObjects(fonts, report.page.size(), report.pageAt(0).objects);
+        for (int cell = 0; cell < 12; ++cell) {
+            const QRectF rect = report.labels->cellRect(cell);
+            EXPECT_TRUE(rect.left() >= 0 && rect.right() <= 210 && rect.top() >= 0 && rect.bottom() <= 297);
+            const QRectF ink = inkBounds(first, rect.adjusted(-1, -0.5, 1, 0.5));
+            ASSERT_FALSE(ink.isEmpty()) << name << " cell " << cell;
+            // Inside the cell, clear of its edges, which a die-cut never hits exactly.
+            EXPECT_TRUE(inside(ink, rect.adjusted(2, 1.5, -2, -1.5))) << name << " cell " << cell << " " << ink;
+        }
+        const QImage second = renderObjects(fonts, report.page.size(), report.pageAt(1).objects);
+        EXPECT_FALSE(inkBounds(second, report.labels->cellRect(0)).isEmpty());
+        EXPECT_TRUE(inkBounds(second, report.labels->cellRect(1)).isEmpty());
+    }
+}
+
+TEST_F(RenderTest, AMissingFontFallsBackToAJapaneseOne)
+{
+    EXPECT_EQ(resolveFontFamily(QStringLiteral("IPAex明朝")), QStringLiteral("IPAex明朝"));
+    EXPECT_EQ(resolveFontFamily(QStringLiteral("ＭＳ 明朝")), QStringLiteral("IPAexMincho"));
+    EXPECT_EQ(resolveFontFamily(QStringLiteral("Hiragino Mincho ProN")), QStringLiteral("IPAexMincho"));
+    EXPECT_EQ(resolveFontFamily(QStringLiteral("Meiryo UI")), QStringLiteral("IPAexGothic"));
+    EXPECT_EQ(resolveFontFamily(QString()), QStringLiteral("IPAexGothic"));
+    TextStyle style;
+    style.fontFamily = QStringLiteral("Meiryo UI");
+    const TextLayout layout = layoutText(fonts, QStringLiteral("様御中鬱"), style, QRectF(0, 0, 50, 10));
+    ASSERT_EQ(layout.runs.size(), 1u);
+    for (quint32 glyph : layout.runs.front().glyphIndexes())
+        EXPECT_NE(glyph, 0u); // no empty boxes for missing glyphs
+}
+
+TEST_F(RenderTest, PdfPagesHaveTheReportsPaperSize)
+{
+    const PreparedReport report =
+        prepareWith(shipped(QStringLiteral("hagaki_yoko_jitaku_all.fr3")), {ordinaryRecord(), ordinaryRecord(), ordinaryRecord()});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    const OutputResult written = writePdf(report, 0, fonts, path);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.pages, 3);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.contains("/Count 3"));
+    // 100 x 148 mm, as Qt's Japanese postcard size in whole points.
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    int pages = 0;
+    for (const QRegularExpressionMatch &m : mediaBox.globalMatch(QString::fromLatin1(pdf))) {
+        EXPECT_NEAR(m.captured(1).toDouble() / 72 * 25.4, 100, 0.3);
+        EXPECT_NEAR(m.captured(2).toDouble() / 72 * 25.4, 148, 0.3);
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3);
+
+    // A folder that is not there gives the system's text and leaves nothing.
+    const OutputResult failed = writePdf(report, 0, fonts, dir.filePath(QStringLiteral("no/out.pdf")));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    // A cancelled run leaves no half-written file.
+    const QString cancelledPath = dir.filePath(QStringLiteral("cancelled.pdf"));
+    const OutputResult cancelled = writePdf(report, 0, fonts, cancelledPath, [](int done, int) { return done < 2; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(QFile::exists(cancelledPath));
+}
+
+TEST(PageLayout, PostcardsAndA4GoToThePrinterByName)
+{
+    EXPECT_EQ(pageLayoutFor(shipped(QStringLiteral("hagaki_tate_jitaku.fr3")).page).pageSize().id(), QPageSize::Postcard);
+    EXPECT_EQ(pageLayoutFor(shipped(QStringLiteral("label_jitaku.fr3")).page).pageSize().id(), QPageSize::A4);
+    const QPageLayout landscape = pageLayoutFor(PageSetup{100, 148, Orientation::Landscape, Margins{10, 10, 10, 10}});
+    EXPECT_EQ(landscape.pageSize().id(), QPageSize::Postcard);
+    EXPECT_EQ(landscape.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(landscape.margins(), QMarginsF(0, 0, 0, 0));
+    EXPECT_EQ(pageLayoutFor(PageSetup{90, 55, Orientation::Portrait, Margins{}}).pageSize().id(), QPageSize::Custom);
+}

@@ -1,0 +1,252 @@
+#include "builtinreports.h"
+#include "dtmjushoroku.h"
+#include "fieldexpression.h"
+#include "qtprinters.h"
+#include "reportmodule.h"
+#include "scriptedreportprompter.h"
+#include "sqlitedb.h"
+#include "templateformat.h"
+#include "templateinstall.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+
+const TextBox *textNamed(const PreparedPage &page, const QString &name)
+{
+    for (const ReportObject &object : page.objects) {
+        if (const auto *t = std::get_if<TextBox>(&object); t && t->name == name)
+            return t;
+    }
+    return nullptr;
+}
+
+QString textOf(const PreparedReport &report, int page, const char *box)
+{
+    const TextBox *t = textNamed(report.pageAt(page), QString::fromLatin1(box));
+    return t ? t->text : QStringLiteral("<none>");
+}
+
+} // namespace
+
+// The report objects over a real data module on a private profile.
+class ReportRunTest : public ::testing::Test {
+protected:
+    ReportRunTest() : dm(prompter.messages, QString()), reports(dm)
+    {
+        dm.setToday([] { return QDate(2026, 12, 16); });
+    }
+
+    store::Dataset &addresses() { return dm.DBTableJushoroku(); }
+
+    void add(const QString &name, const QString &reading, std::initializer_list<std::pair<const char *, QVariant>> values = {})
+    {
+        ASSERT_TRUE(addresses().append());
+        addresses().setText(u"Simei", name);
+        addresses().setText(u"Hurigana", reading);
+        for (const auto &[column, value] : values)
+            addresses().setValue(QString::fromLatin1(column), value);
+        ASSERT_TRUE(addresses().post());
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = dm.DocDir() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QString storedText(const QString &column)
+    {
+        store::SqliteStatement query =
+            dm.database().prepare(QStringLiteral("SELECT \"%1\" FROM \"Jusho\".\"Jusho\" WHERE \"Counter\" = ?").arg(column));
+        query.bind(1, addresses().value(u"Counter"));
+        return query.step() ? query.columnValue(0).toString() : QString();
+    }
+
+    TestProfile profile;
+    ScriptedReportPrompter prompter;
+    store::TDtmJushoroku dm;
+    ReportModule reports;
+};
+
+TEST_F(ReportRunTest, TheShownRecordsObjectPrintsOnePagePerShownRecordInReadingOrder)
+{
+    add(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"));
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    add(QStringLiteral("隠れ"), QStringLiteral("カクレ"), {{"IsDispData", false}});
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"));
+    ASSERT_TRUE(addresses().locate(addresses().rowIdAt(1)));
+    const qint64 before = *addresses().currentRowId();
+
+    ASSERT_TRUE(reports.frxReportAll().ShowReport(prompter));
+    ASSERT_EQ(prompter.printing.previews.size(), 1);
+    const PreparedReport &report = prompter.printing.previews.front();
+    ASSERT_EQ(report.pageCount(), 3);
+    EXPECT_EQ(textOf(report, 0, "Memo4"), QStringLiteral("青木   "));
+    EXPECT_EQ(textOf(report, 1, "Memo4"), QStringLiteral("佐藤   "));
+    EXPECT_EQ(textOf(report, 2, "Memo4"), QStringLiteral("渡辺   "));
+    // The built-in portrait postcard, its preview maximised.
+    EXPECT_EQ(report.page.size(), QSizeF(100, 148));
+    EXPECT_TRUE(report.preview.maximized);
+    // The user is back on the record they were on.
+    EXPECT_EQ(*addresses().currentRowId(), before);
+}
+
+TEST_F(ReportRunTest, TheCurrentRecordObjectPrintsTheCurrentRecordOnce)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"), {{"SimeiKeisho", QStringLiteral("様")}, {"YubinBango", QStringLiteral("100-0001")}});
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"),
+        {{"SimeiKeisho", QStringLiteral("御中")}, {"Renmei", QStringLiteral("花子")}, {"RenmeiKeisho", QStringLiteral("様")}});
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    const PreparedReport &report = prompter.printing.previews.front();
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(textOf(report, 0, "Memo4"), QStringLiteral("佐藤   御中"));
+    EXPECT_EQ(textOf(report, 0, "Memo5"), QStringLiteral("花子  様"));
+    EXPECT_EQ(textOf(report, 0, "Memo1"), QString());
+    EXPECT_EQ(report.page.size(), QSizeF(148, 100));
+    EXPECT_FALSE(report.preview.maximized);
+    // Placed in the printable area, 10 mm from the edges.
+    EXPECT_EQ(textNamed(report.pageAt(0), QStringLiteral("Memo2"))->rect, QRectF(10, 17, 106, 5));
+    EXPECT_EQ(addresses().text(u"Simei"), QStringLiteral("佐藤"));
+}
+
+TEST_F(ReportRunTest, APendingEditIsStoredBeforeTheRunOrStopsItWhenRefused)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    ASSERT_TRUE(addresses().edit());
+    addresses().setText(u"Jusho1", QStringLiteral("札幌市"));
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_EQ(storedText(QStringLiteral("Jusho1")), QStringLiteral("札幌市"));
+    EXPECT_EQ(textOf(prompter.printing.previews.back(), 0, "Memo2"), QStringLiteral("札幌市"));
+    EXPECT_EQ(addresses().state(), store::Dataset::State::Browse);
+
+    // A new record without a name: the record rule refuses, nothing is shown.
+    ASSERT_TRUE(addresses().append());
+    addresses().setText(u"Jusho1", QStringLiteral("名無し"));
+    for (Report *report : {&reports.frxReport1(), &reports.frxReportAll()}) {
+        prompter.messages.clear();
+        EXPECT_FALSE(report->ShowReport(prompter));
+        EXPECT_EQ(prompter.messages.texts(), QStringList{QStringLiteral("「氏名」が入力されていません。")});
+        EXPECT_EQ(addresses().state(), store::Dataset::State::Insert);
+    }
+    EXPECT_EQ(prompter.printing.previews.size(), 1);
+}
+
+TEST_F(ReportRunTest, EveryFieldOfBothTablesCanBePrinted)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"Tanjobi", QDate(1980, 4, 1)}, {"IsInsatu", true}, {"Bikou", QStringLiteral("一行目\n二行目")}});
+    ASSERT_TRUE(dm.DBTableGazou().append());
+    dm.DBTableGazou().setText(u"Oboegaki", QStringLiteral("海で"));
+    dm.DBTableGazou().setDate(u"Satueibi", QDate(2026, 8, 1));
+    ASSERT_TRUE(dm.DBTableGazou().post());
+    ASSERT_TRUE(dm.DBTableGazou().append());
+    dm.DBTableGazou().setText(u"Oboegaki", QStringLiteral("山で"));
+    ASSERT_TRUE(dm.DBTableGazou().post());
+
+    ReportDefinition def;
+    def.mainDataSource = QStringLiteral("frxDBDatasetGazou");
+    QString everything;
+    for (const store::Column &column : addresses().layout().columns)
+        everything += column.name + u'=' + fieldExpression(QStringLiteral("frxDBDataset1"), column.name) + u';';
+    def.objects.push_back(TextBox{QStringLiteral("All"), QRectF(0, 0, 100, 100), everything, TextStyle{}});
+    def.objects.push_back(TextBox{QStringLiteral("Photo"), QRectF(0, 0, 100, 100),
+                                  QStringLiteral("[frxDBDatasetGazou.\"Satueibi\"] [frxDBDatasetGazou.\"Oboegaki\"] "
+                                                 "[frxDBDatasetGazou.\"MasterCounter\"]"),
+                                  TextStyle{}});
+    // The definition must pass the template reader's field check too.
+    ASSERT_TRUE(parseTemplate(writeTemplate(def), QStringLiteral("t")).definition);
+    reports.frxReport1().setDefinition(def);
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    const PreparedReport &report = prompter.printing.previews.front();
+    ASSERT_EQ(report.pageCount(), 2); // one per photo of the record
+    const QString counter = QString::number(addresses().integer(u"Counter"));
+    const QString all = textOf(report, 0, "All");
+    for (const QString &part : {QStringLiteral("Counter=") + counter + u';', QStringLiteral("IsDispData=True;"),
+                                QStringLiteral("Simei=青木;"), QStringLiteral("Hurigana=アオキ;"),
+                                QStringLiteral("Sohusaki=自宅;"), QStringLiteral("Tanjobi=1980/04/01;"),
+                                QStringLiteral("IsInsatu=True;"), QStringLiteral("Bikou=一行目\n二行目;"),
+                                QStringLiteral("Sakuseibi=2026/12/16;"), QStringLiteral("Kosinbi=;"),
+                                QStringLiteral("Gazou=;"), QStringLiteral("Jusho1=;")})
+        EXPECT_TRUE(all.contains(part)) << part.toStdString() << " in " << all.toStdString();
+    EXPECT_EQ(textOf(report, 0, "Photo"), QStringLiteral("2026/08/01 海で ") + counter);
+    EXPECT_EQ(textOf(report, 1, "Photo"), QStringLiteral(" 山で ") + counter);
+}
+
+TEST_F(ReportRunTest, LoadingFollowsTheFailureRules)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    Report &report = reports.frxReport1();
+    const ReportDefinition builtIn = report.definition();
+
+    // A missing file changes nothing.
+    EXPECT_FALSE(report.LoadFromFile(dm.DocDir() + QStringLiteral("/none.fr3"), prompter));
+    EXPECT_TRUE(report.definition() == builtIn);
+    EXPECT_TRUE(report.FileName().isEmpty());
+    EXPECT_TRUE(prompter.messages.messages.isEmpty());
+
+    // A template: loaded whole, its name remembered.
+    const QString good = writeFile(QStringLiteral("mine.fr3"), shippedTemplate(QStringLiteral("hagaki_tate_jitaku.fr3")));
+    EXPECT_TRUE(report.LoadFromFile(good, prompter));
+    EXPECT_EQ(report.FileName(), good);
+    EXPECT_EQ(report.definition().page.orientation, Orientation::Portrait);
+
+    // Another program's report: its message, the definition cleared, and so nothing to print.
+    const QString foreign = writeFile(QStringLiteral("other.fr3"), "<?xml version=\"1.0\"?><Report><Page/></Report>");
+    EXPECT_FALSE(report.LoadFromFile(foreign, prompter));
+    ASSERT_EQ(prompter.messages.messages.size(), 1);
+    EXPECT_EQ(prompter.messages.messages[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(prompter.messages.messages[0].text, QStringLiteral("「other.fr3」はハルニレのレポートテンプレートではありません。"));
+    EXPECT_TRUE(report.definition().isEmpty());
+    EXPECT_EQ(report.FileName(), foreign);
+    prompter.messages.clear();
+    EXPECT_FALSE(report.ShowReport(prompter));
+    EXPECT_EQ(prompter.messages.texts(), QStringList{QStringLiteral("レポートに印刷するものがありません。")});
+    EXPECT_TRUE(prompter.printing.previews.isEmpty());
+
+    // A file that cannot be read: the system's text in an error box.
+    prompter.messages.clear();
+    const QString folder = dm.DocDir() + QStringLiteral("/folder.fr3");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(report.LoadFromFile(folder, prompter));
+    ASSERT_EQ(prompter.messages.messages.size(), 1);
+    EXPECT_EQ(prompter.messages.messages[0].kind, QStringLiteral("error"));
+    EXPECT_FALSE(prompter.messages.messages[0].text.contains(QStringLiteral("ハルニレ")));
+}
+
+TEST_F(ReportRunTest, NothingToPrintIsSaidInsteadOfAnEmptyPreview)
+{
+    EXPECT_FALSE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_FALSE(reports.frxReportAll().ShowReport(prompter));
+    EXPECT_EQ(prompter.messages.texts(),
+              (QStringList{QStringLiteral("印刷する住所がありません。"), QStringLiteral("印刷する住所がありません。")}));
+    EXPECT_TRUE(prompter.printing.previews.isEmpty());
+}
+
+TEST_F(ReportRunTest, ALongRunShowsProgressAndCanBeCancelled)
+{
+    for (int i = 0; i < 45; ++i)
+        add(QStringLiteral("人%1").arg(i), QStringLiteral("ヒト%1").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_TRUE(reports.frxReportAll().ShowReport(prompter));
+    EXPECT_EQ(prompter.printing.progressLabels.size(), 1);
+    EXPECT_EQ(prompter.printing.progressSteps, 45);
+    EXPECT_EQ(prompter.printing.previews.front().pageCount(), 45);
+
+    prompter.printing.progressSteps = 0;
+    prompter.printing.cancelProgressAfter = 10;
+    EXPECT_FALSE(reports.frxReportAll().ShowReport(prompter));
+    EXPECT_EQ(prompter.printing.previews.size(), 1);
+    // A few rows do without.
+    prompter.printing.progressLabels.clear();
+    EXPECT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_TRUE(prompter.printing.progressLabels.isEmpty());
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "preparedreport.h"
+#include "reportpreview.h"
+#include "reportprompter.h"
+#include "scriptedprompter.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+// What the printing's dialogs would have shown, recorded, and their answers
+// from a script: the preview keeps a copy of the prepared pages.
+struct RecordedPrinting {
+    QList<printing::PreparedReport> previews;
+    std::function<void(printing::ReportPreview &)> onPreview; // runs while the preview would be up
+    QList<std::optional<QString>> fileAnswers; // taken from the front; cancel when empty
+    QStringList fileDialogFolders;
+    QStringList progressLabels;
+    int progressSteps = 0;
+    int cancelProgressAfter = -1; // steps; -1 never
+
+    void showPreview(printing::ReportPreview &preview)
+    {
+        previews.append(preview.report());
+        if (onPreview)
+            onPreview(preview);
+    }
+    std::optional<QString> chooseReportFile(const QString &folder)
+    {
+        fileDialogFolders << folder;
+        return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
+    }
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label)
+    {
+        progressLabels << label;
+        return std::make_unique<Reporter>(*this);
+    }
+
+private:
+    struct Reporter : printing::ProgressReporter {
+        explicit Reporter(RecordedPrinting &r) : recorded(r) {}
+        bool step(int, int) override
+        {
+            ++recorded.progressSteps;
+            return recorded.cancelProgressAfter < 0 || recorded.progressSteps < recorded.cancelProgressAfter;
+        }
+        RecordedPrinting &recorded;
+    };
+};
+
+class ScriptedReportPrompter : public printing::ReportPrompter {
+public:
+    ScriptedPrompter messages;
+    RecordedPrinting printing;
+
+    void warning(const QString &text) override { messages.warning(text); }
+    bool confirmYesNo(const QString &text) override { return messages.confirmYesNo(text); }
+    bool confirmOkCancel(const QString &text) override { return messages.confirmOkCancel(text); }
+    Answer confirmYesNoCancel(const QString &text) override { return messages.confirmYesNoCancel(text); }
+    void information(const QString &text) override { messages.information(text); }
+    void error(const QString &text) override { messages.error(text); }
+    void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
+    std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
+    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
+    {
+        return printing.beginProgress(label);
+    }
+};
