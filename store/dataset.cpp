@@ -523,7 +523,7 @@ const Dataset::Row &Dataset::rowAt(int index) const
     return *m_cache.insert(rowId, readRow(rowId));
 }
 
-Dataset::Row Dataset::readRow(qint64 rowId) const
+SqliteStatement &Dataset::rowQuery() const
 {
     if (!m_rowQuery) {
         QStringList names;
@@ -532,18 +532,40 @@ Dataset::Row Dataset::readRow(qint64 rowId) const
         m_rowQuery.emplace(m_db.prepare(
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), qualifiedTable())));
     }
-    SqliteStatement &query = *m_rowQuery;
+    return *m_rowQuery;
+}
+
+Dataset::Row Dataset::readRow(qint64 rowId) const
+{
+    SqliteStatement &query = rowQuery();
     query.bindInt(1, rowId);
     Row row(int(m_layout.columns.size()));
     if (query.step()) {
         for (int i = 0; i < row.size(); ++i)
-            row[i] = fromStorage(m_layout.columns[size_t(i)], query.columnValue(i));
+            row[i] = storedValue(m_layout.columns[size_t(i)], query.columnValue(i));
     }
     query.reset();
     return row;
 }
 
-QVariant Dataset::fromStorage(const Column &column, const QVariant &stored) const
+void Dataset::readStoredRow(int index, const std::function<void(const SqliteStatement *row)> &read) const
+{
+    if (index < 0 || index >= recordCount()) {
+        read(nullptr);
+        return;
+    }
+    SqliteStatement &query = rowQuery();
+    query.bindInt(1, m_ids[size_t(index)]);
+    const bool found = query.step();
+    // Reset even when the reader throws, so the statement holds no read lock.
+    struct Reset {
+        SqliteStatement &query;
+        ~Reset() { query.reset(); }
+    } reset{query};
+    read(found ? &query : nullptr);
+}
+
+QVariant Dataset::storedValue(const Column &column, const QVariant &stored)
 {
     if (stored.isNull())
         return QVariant();

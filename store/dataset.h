@@ -131,6 +131,12 @@ public:
 
     // A stored row by position, for views; null outside the rows.
     QVariant valueAt(int index, int column) const;
+    // A stored row by position as SQLite holds it, for readers of many rows
+    // (an export) that would only churn the cache: read gets a statement whose
+    // columns are the layout's, in order, or null when the row is gone.
+    void readStoredRow(int index, const std::function<void(const SqliteStatement *row)> &read) const;
+    // A value as SQLite holds it, in the form value() gives.
+    static QVariant storedValue(const Column &column, const QVariant &stored);
 
     // The text form of a value of the given column: dates as yyyy/MM/dd,
     // booleans as True/False.
@@ -155,7 +161,7 @@ private:
     void reloadIds(bool keepCache = false);
     const Row &rowAt(int index) const;
     Row readRow(qint64 rowId) const;
-    QVariant fromStorage(const Column &column, const QVariant &stored) const;
+    SqliteStatement &rowQuery() const;
     QVariant normalised(const Column &column, const QVariant &value) const;
     qint64 insertPending();
     void updatePending(qint64 rowId);
