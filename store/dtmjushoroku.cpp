@@ -122,7 +122,12 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             table.dataset.setReadOnly(m_readOnly);
             if (prefetch && &table.dataset == m_jusho.get() && prefetch->databaseFile() == file)
                 m_jusho->adoptIndex(prefetch->take(RowIndexPrefetch::changeCounterOf(file)));
-            table.dataset.open();
+            // The postal-code table's rows are read on its first use: no view shows
+            // them, and reading a hundred thousand row ids would only delay the window.
+            if (&table.dataset == m_zipAddrs.get())
+                m_zipAddrsAttached = true;
+            else
+                table.dataset.open();
         }
     } catch (const StoreError &error) {
         // The tables opened so far stay open; the program goes on without the rest.
@@ -132,6 +137,13 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             message += QStringLiteral("\nこの住所録は別のハルニレで開かれているようです。");
         m_prompter.warning(message);
     }
+}
+
+Dataset &TDtmJushoroku::DBTableZipAddrs()
+{
+    if (m_zipAddrsAttached && !m_zipAddrs->isActive())
+        m_zipAddrs->open();
+    return *m_zipAddrs;
 }
 
 bool TDtmJushoroku::isReadOnlyBook(const QString &directory)

@@ -43,7 +43,8 @@ public:
     SqliteDb &database() { return *m_db; }
     Dataset &DBTableJushoroku() { return *m_jusho; }
     Dataset &DBTableGazou() { return *m_gazou; }
-    Dataset &DBTableZipAddrs() { return *m_zipAddrs; }
+    // Opened on first use; inactive when its file could not be attached.
+    Dataset &DBTableZipAddrs();
 
     // What the photo page's count label reads: "枚数：" and, once known, the count.
     const QString &photoCountCaption() const { return m_photoCountCaption; }
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<Dataset> m_zipAddrs;
     QString m_photoCountCaption = QStringLiteral("枚数：");
     bool m_readOnly = false;
+    bool m_zipAddrsAttached = false;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };
 
