@@ -3,6 +3,7 @@
 #include "hanzenmark.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace texttools {
 
@@ -123,15 +124,22 @@ PostalAddressIndex::PostalAddressIndex(const std::vector<PostalRow> &rows)
         add(row);
 }
 
-PostalAddressIndex::City &PostalAddressIndex::cityOf(const PostalRow &row)
+PostalAddressIndex::City &PostalAddressIndex::cityOf(QByteArrayView prefectureUtf8, QByteArrayView cityUtf8)
 {
     // The table lists a city's rows together; the hash is for the rest.
+    if (m_current >= 0 && QByteArrayView(m_currentCity) == cityUtf8
+        && QByteArrayView(m_currentPrefecture) == prefectureUtf8)
+        return m_cities[size_t(m_current)];
+    m_currentPrefecture.assign(prefectureUtf8.data(), size_t(prefectureUtf8.size()));
+    m_currentCity.assign(cityUtf8.data(), size_t(cityUtf8.size()));
+    const QString prefecture = QString::fromUtf8(prefectureUtf8);
+    const QString name = QString::fromUtf8(cityUtf8);
     if (m_current >= 0) {
         const City &current = m_cities[size_t(m_current)];
-        if (current.name == row.city && current.prefecture == row.prefecture)
+        if (current.name == name && current.prefecture == prefecture)
             return m_cities[size_t(m_current)];
     }
-    const QString id = row.prefecture + u'\n' + row.city;
+    const QString id = prefecture + u'\n' + name;
     const auto found = m_cityIds.constFind(id);
     if (found != m_cityIds.cend()) {
         m_current = *found;
@@ -139,8 +147,8 @@ PostalAddressIndex::City &PostalAddressIndex::cityOf(const PostalRow &row)
     }
     m_current = int(m_cities.size());
     m_cityIds.insert(id, m_current);
-    m_cities.push_back({row.prefecture, row.city, {}});
-    for (const QString &key : {matchingForm(QString(row.prefecture + row.city)), matchingForm(row.city)}) {
+    m_cities.push_back({prefecture, name});
+    for (const QString &key : {matchingForm(QString(prefecture + name)), matchingForm(name)}) {
         m_citiesByKey.insert(key, m_current);
         m_longestCityKey = std::max(m_longestCityKey, key.size());
     }
@@ -149,51 +157,105 @@ PostalAddressIndex::City &PostalAddressIndex::cityOf(const PostalRow &row)
 
 void PostalAddressIndex::add(const PostalRow &row)
 {
-    bool isCode = false;
-    const quint32 zipCode = row.zipCode.size() == 7 ? row.zipCode.toUInt(&isCode) : 0;
-    if (!isCode)
-        return;
-    City &city = cityOf(row);
-    const quint32 order = m_order++;
-    if (isPlainTownName(row.townArea)) {
-        addPlace(city, zipCode, order, row.townArea, {});
-        return;
-    }
-    for (const TownPlace &townPlace : townPlaces(row.city, row.townArea))
-        addPlace(city, zipCode, order, townPlace.town, townPlace.chome);
+    const QByteArray zipCode = row.zipCode.toUtf8();
+    const QByteArray prefecture = row.prefecture.toUtf8();
+    const QByteArray city = row.city.toUtf8();
+    const QByteArray townArea = row.townArea.toUtf8();
+    add(PostalRowUtf8{row.counter, zipCode, prefecture, city, townArea});
 }
 
-void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, QStringView town,
+void PostalAddressIndex::add(const PostalRowUtf8 &row)
+{
+    quint32 zipCode = 0;
+    const bool digits = row.zipCode.size() == 7
+                        && std::all_of(row.zipCode.cbegin(), row.zipCode.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        for (char c : row.zipCode)
+            zipCode = zipCode * 10 + quint32(c - '0');
+    } else {
+        // Seven characters that still read as a number, such as full-width digits.
+        const QString text = QString::fromUtf8(row.zipCode);
+        bool isCode = false;
+        zipCode = text.size() == 7 ? text.toUInt(&isCode) : 0;
+        if (!isCode)
+            return;
+    }
+    City &city = cityOf(row.prefecture, row.city);
+    const quint32 order = m_order++;
+    if (isPlainTownNameUtf8(row.townArea)) {
+        addPlace(city, zipCode, order, appendText(row.townArea), {});
+        return;
+    }
+    for (const TownPlace &townPlace : townPlaces(city.name, QString::fromUtf8(row.townArea)))
+        addPlace(city, zipCode, order, appendText(townPlace.town), townPlace.chome);
+}
+
+void PostalAddressIndex::reserve(qsizetype rows)
+{
+    m_places.reserve(size_t(rows));
+    // Town names and their matching forms, a few characters a row.
+    m_text.reserve(rows * 8);
+}
+
+quint32 PostalAddressIndex::appendText(QByteArrayView utf8)
+{
+    // Decoded in place: most towns are only copied into the index.
+    const auto start = quint32(m_text.size());
+    m_text.resize(m_text.size() + m_decoder.requiredSpace(utf8.size()));
+    const QChar *end = m_decoder.appendToBuffer(m_text.data() + start, utf8);
+    m_text.truncate(end - m_text.constData());
+    return start;
+}
+
+quint32 PostalAddressIndex::appendText(QStringView text)
+{
+    const auto start = quint32(m_text.size());
+    m_text += text;
+    return start;
+}
+
+void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, quint32 townStart,
                                   const QList<ChomeRange> &chome)
 {
-    if (!city.places.empty()) {
+    const QStringView town = QStringView(m_text).mid(townStart);
+    if (city.lastPlace != kNoPlace) {
         // Notes that differ can leave the same place on rows next to each other.
-        const Place &last = city.places.back();
+        const Place &last = m_places[city.lastPlace];
         const auto lastChome = m_chome.cbegin() + last.chome;
         if (last.zipCode == zipCode && text(last.town, last.townLength) == town
-            && std::equal(chome.cbegin(), chome.cend(), lastChome, lastChome + last.chomeCount))
+            && std::equal(chome.cbegin(), chome.cend(), lastChome, lastChome + last.chomeCount)) {
+            m_text.truncate(townStart);
             return;
+        }
     }
     Place place;
     place.zipCode = zipCode;
     place.order = order;
-    place.town = quint32(m_text.size());
+    place.town = townStart;
     place.townLength = quint16(std::min<qsizetype>(town.size(), 0xFFFF));
-    m_text += town.left(place.townLength);
     place.key = place.town;
     place.keyLength = place.townLength;
+    std::optional<QString> key;
     if (mayChangeForMatching(town)) {
-        const QString key = matchingForm(town);
-        if (key != town) {
-            place.key = quint32(m_text.size());
-            place.keyLength = quint16(std::min<qsizetype>(key.size(), 0xFFFF));
-            m_text += QStringView(key).left(place.keyLength);
-        }
+        if (QString form = matchingForm(town); form != town)
+            key = std::move(form);
+    }
+    m_text.truncate(townStart + place.townLength);
+    if (key) {
+        place.key = quint32(m_text.size());
+        place.keyLength = quint16(std::min<qsizetype>(key->size(), 0xFFFF));
+        m_text += QStringView(*key).left(place.keyLength);
     }
     place.chome = quint32(m_chome.size());
     place.chomeCount = quint32(chome.size());
     m_chome.insert(m_chome.end(), chome.cbegin(), chome.cend());
-    city.places.push_back(place);
+    const auto id = quint32(m_places.size());
+    if (city.lastPlace == kNoPlace)
+        city.firstPlace = id;
+    else
+        m_places[city.lastPlace].nextInCity = id;
+    city.lastPlace = id;
+    m_places.push_back(place);
     ++m_placeCount;
 }
 
@@ -211,7 +273,8 @@ QList<PostalMatch> PostalAddressIndex::find(QStringView line) const
         const QStringView rest = QStringView(form).mid(cityLength);
         for (auto it = m_citiesByKey.constFind(head); it != m_citiesByKey.cend() && it.key() == head; ++it) {
             const City &city = m_cities[size_t(*it)];
-            for (const Place &place : city.places) {
+            for (quint32 id = city.firstPlace; id != kNoPlace; id = m_places[id].nextInCity) {
+                const Place &place = m_places[id];
                 const QStringView key = text(place.key, place.keyLength);
                 if (!rest.startsWith(key))
                     continue;

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 
+#include <string>
 #include <vector>
 
 namespace texttools {
@@ -37,6 +39,10 @@ public:
     // Adds the places of the next row, in table order, its split town area
     // joined. A code that is not seven digits is no postal code and is left out.
     void add(const PostalRow &row);
+    // The same from the row's stored text, which most rows need only copied.
+    void add(const PostalRowUtf8 &row);
+    // Room for a table of about this many rows.
+    void reserve(qsizetype rows);
 
     // The codes whose place matches the longest start of line: prefecture (or
     // not) + city + town, then the 丁目 number when the place is limited to
@@ -47,6 +53,7 @@ public:
     qsizetype placeCount() const { return m_placeCount; }
 
 private:
+    static constexpr quint32 kNoPlace = 0xFFFFFFFF;
     // Texts live in one buffer: a place is a few numbers.
     struct Place {
         quint32 zipCode = 0;
@@ -57,26 +64,38 @@ private:
         quint32 chome = 0; // offset into m_chome
         quint32 chomeCount = 0;
         quint32 order = 0;
+        quint32 nextInCity = kNoPlace;
     };
+    // A city's places, in the order added, are a chain through m_places.
     struct City {
         QString prefecture;
         QString name;
-        std::vector<Place> places;
+        quint32 firstPlace = kNoPlace;
+        quint32 lastPlace = kNoPlace;
     };
 
-    City &cityOf(const PostalRow &row);
-    void addPlace(City &city, quint32 zipCode, quint32 order, QStringView town, const QList<ChomeRange> &chome);
+    City &cityOf(QByteArrayView prefecture, QByteArrayView city);
+    // Appends text to m_text, giving where it starts.
+    quint32 appendText(QByteArrayView utf8);
+    quint32 appendText(QStringView text);
+    // Adds the place of the town that m_text holds from townStart to its end.
+    void addPlace(City &city, quint32 zipCode, quint32 order, quint32 townStart, const QList<ChomeRange> &chome);
     QStringView text(quint32 offset, quint16 length) const { return QStringView(m_text).mid(offset, length); }
 
     std::vector<City> m_cities;
+    std::vector<Place> m_places;
     QHash<QString, int> m_cityIds;             // prefecture and city as stored
     QMultiHash<QString, int> m_citiesByKey;    // their matching forms, with and without the prefecture
     QString m_text;
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::vector<ChomeRange> m_chome;
     qsizetype m_longestCityKey = 0;
     qsizetype m_placeCount = 0;
     quint32 m_order = 0;
     int m_current = -1;
+    std::string m_currentPrefecture; // the current city's, as stored
+    std::string m_currentCity;
 };
 
 } // namespace texttools

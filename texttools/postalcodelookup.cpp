@@ -6,6 +6,8 @@
 #include "sqlitedb.h"
 #include "storeerror.h"
 
+#include <algorithm>
+
 namespace texttools {
 
 namespace {
@@ -55,6 +57,30 @@ std::vector<PostalRow> readRows(store::SqliteStatement &query)
         rows.push_back(std::move(*row));
     return rows;
 }
+
+// The whole table is read once: mapped into memory, SQLite reads its pages
+// without copying each one. The mapping goes with the reading, so it never
+// counts towards the program's memory afterwards.
+class MappedWhileReading {
+public:
+    explicit MappedWhileReading(store::SqliteDb &db) : m_db(db)
+    {
+        m_db.exec(QStringLiteral("PRAGMA \"ZipAddrs\".mmap_size = 268435456"));
+    }
+    ~MappedWhileReading()
+    {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA \"ZipAddrs\".mmap_size = 0"));
+        } catch (const store::StoreError &) {
+            // Reading the table through the mapping is as safe as without it.
+        }
+    }
+    MappedWhileReading(const MappedWhileReading &) = delete;
+    MappedWhileReading &operator=(const MappedWhileReading &) = delete;
+
+private:
+    store::SqliteDb &m_db;
+};
 
 void requireOpenZipTable(store::TDtmJushoroku &dm)
 {
@@ -145,17 +171,25 @@ const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
 {
     if (m_index)
         return *m_index;
-    // Row by row: the table itself is never held in memory.
+    // Row by row, from the bytes SQLite holds: the table itself is never held
+    // in memory, and a row's text becomes a string only where the index keeps it.
     auto index = std::make_unique<PostalAddressIndex>();
-    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
-    PostalRowReader reader(query);
-    SplitTownAreaJoiner joiner;
-    while (std::optional<PostalRow> row = reader.next()) {
-        if (const std::optional<PostalRow> done = joiner.add(std::move(*row)))
-            index->add(*done);
+    {
+        store::SqliteStatement highest = db.prepare(QStringLiteral("SELECT max(rowid) FROM \"ZipAddrs\".\"ZipAddrs\""));
+        if (highest.step())
+            index->reserve(std::clamp<qint64>(highest.columnInt(0), 0, 1'000'000));
     }
-    if (const std::optional<PostalRow> done = joiner.finish())
-        index->add(*done);
+    const MappedWhileReading mapped(db);
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
+    SplitTownAreaJoiner joiner;
+    while (query.step()) {
+        const PostalRowUtf8 row{query.columnInt(0), query.columnUtf8(1), query.columnUtf8(2), query.columnUtf8(3),
+                                query.columnUtf8(4)};
+        if (joiner.add(row))
+            index->add(joiner.completed());
+    }
+    if (joiner.finish())
+        index->add(joiner.completed());
     m_index = std::move(index);
     return *m_index;
 }

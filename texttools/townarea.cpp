@@ -11,36 +11,49 @@ namespace {
 constexpr char16_t kOpen = u'（';
 constexpr char16_t kClose = u'）';
 
-bool leavesBracketOpen(QStringView text)
+// The joiner works on the stored UTF-8, where a bracket is its three bytes:
+// no other character's bytes hold them.
+using Utf8 = std::u8string_view;
+constexpr Utf8 kOpenUtf8 = u8"（";
+constexpr Utf8 kCloseUtf8 = u8"）";
+
+Utf8 utf8(QByteArrayView bytes)
+{
+    return Utf8(reinterpret_cast<const char8_t *>(bytes.data()), size_t(bytes.size()));
+}
+
+Utf8 utf8(const std::string &bytes)
+{
+    return Utf8(reinterpret_cast<const char8_t *>(bytes.data()), bytes.size());
+}
+
+bool leavesBracketOpen(Utf8 text)
 {
     int depth = 0;
-    for (QChar c : text) {
-        if (c == kOpen)
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(kOpenUtf8))
             ++depth;
-        else if (c == kClose && depth > 0)
+        else if (text.substr(i).starts_with(kCloseUtf8) && depth > 0)
             --depth;
     }
     return depth > 0;
 }
 
 // A line that closes a bracket it never opened is the rest of a note.
-bool closesUnopened(QStringView text)
+bool closesUnopened(Utf8 text)
 {
-    for (QChar c : text) {
-        if (c == kOpen)
-            return false;
-        if (c == kClose)
-            return true;
-    }
-    return false;
+    const size_t open = text.find(kOpenUtf8);
+    const size_t close = text.find(kCloseUtf8);
+    return close != Utf8::npos && close < open;
 }
 
-bool continuesTownArea(const PostalRow &open, qint64 lastCounter, const PostalRow &row)
+bool continuesTownArea(Utf8 openTownArea, const PostalRowUtf8 &open, qint64 lastCounter, const PostalRowUtf8 &row)
 {
     if (row.counter != lastCounter + 1 || row.zipCode != open.zipCode || row.prefecture != open.prefecture
         || row.city != open.city)
         return false;
-    return (leavesBracketOpen(open.townArea) && !row.townArea.contains(kOpen)) || closesUnopened(row.townArea);
+    const Utf8 townArea = utf8(row.townArea);
+    return (leavesBracketOpen(openTownArea) && townArea.find(kOpenUtf8) == Utf8::npos) || closesUnopened(townArea);
 }
 
 int digitValue(QChar c)
@@ -153,26 +166,45 @@ bool isOwnName(QStringView city, QStringView x)
 
 } // namespace
 
-std::optional<PostalRow> SplitTownAreaJoiner::add(PostalRow row)
+void SplitTownAreaJoiner::HeldRow::assign(const PostalRowUtf8 &row)
 {
-    if (m_pending && continuesTownArea(*m_pending, m_lastCounter, row)) {
-        QString &townArea = m_pending->townArea;
-        // The column cut the opening bracket off the line before.
-        if (!leavesBracketOpen(townArea))
-            townArea += kOpen;
-        townArea += row.townArea;
-        m_lastCounter = row.counter;
-        return std::nullopt;
-    }
-    m_lastCounter = row.counter;
-    std::optional<PostalRow> done = std::move(m_pending);
-    m_pending = std::move(row);
-    return done;
+    const auto copy = [](std::string &to, QByteArrayView from) { to.assign(from.data(), size_t(from.size())); };
+    held = true;
+    counter = row.counter;
+    copy(zipCode, row.zipCode);
+    copy(prefecture, row.prefecture);
+    copy(city, row.city);
+    copy(townArea, row.townArea);
 }
 
-std::optional<PostalRow> SplitTownAreaJoiner::finish()
+PostalRowUtf8 SplitTownAreaJoiner::HeldRow::view() const
 {
-    return std::exchange(m_pending, std::nullopt);
+    return {counter, QByteArrayView(zipCode), QByteArrayView(prefecture), QByteArrayView(city),
+            QByteArrayView(townArea)};
+}
+
+bool SplitTownAreaJoiner::add(const PostalRowUtf8 &row)
+{
+    HeldRow &pending = m_rows[m_pending];
+    if (pending.held && continuesTownArea(utf8(pending.townArea), pending.view(), m_lastCounter, row)) {
+        // The column cut the opening bracket off the line before.
+        if (!leavesBracketOpen(utf8(pending.townArea)))
+            pending.townArea.append(reinterpret_cast<const char *>(kOpenUtf8.data()), kOpenUtf8.size());
+        pending.townArea.append(row.townArea.data(), size_t(row.townArea.size()));
+        m_lastCounter = row.counter;
+        return false;
+    }
+    m_lastCounter = row.counter;
+    m_pending = 1 - m_pending;
+    m_rows[m_pending].assign(row);
+    return std::exchange(pending.held, false);
+}
+
+bool SplitTownAreaJoiner::finish()
+{
+    HeldRow &pending = m_rows[m_pending];
+    m_pending = 1 - m_pending;
+    return std::exchange(pending.held, false);
 }
 
 std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows)
@@ -180,12 +212,21 @@ std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows)
     std::vector<PostalRow> joined;
     joined.reserve(rows.size());
     SplitTownAreaJoiner joiner;
-    for (PostalRow &row : rows) {
-        if (std::optional<PostalRow> done = joiner.add(std::move(row)))
-            joined.push_back(std::move(*done));
+    const auto takeCompleted = [&] {
+        const PostalRowUtf8 row = joiner.completed();
+        joined.push_back({row.counter, QString::fromUtf8(row.zipCode), QString::fromUtf8(row.prefecture),
+                          QString::fromUtf8(row.city), QString::fromUtf8(row.townArea)});
+    };
+    for (const PostalRow &row : rows) {
+        const QByteArray zipCode = row.zipCode.toUtf8();
+        const QByteArray prefecture = row.prefecture.toUtf8();
+        const QByteArray city = row.city.toUtf8();
+        const QByteArray townArea = row.townArea.toUtf8();
+        if (joiner.add({row.counter, zipCode, prefecture, city, townArea}))
+            takeCompleted();
     }
-    if (std::optional<PostalRow> done = joiner.finish())
-        joined.push_back(std::move(*done));
+    if (joiner.finish())
+        takeCompleted();
     return joined;
 }
 
@@ -195,6 +236,15 @@ bool isPlainTownName(QStringView townArea)
     const bool marked = std::any_of(townArea.cbegin(), townArea.cend(),
                                     [](QChar c) { return kMarks.find(c.unicode()) != std::u16string_view::npos; });
     return !marked && !townArea.endsWith(u"場合") && !townArea.endsWith(u"一円");
+}
+
+bool isPlainTownNameUtf8(QByteArrayView townArea)
+{
+    static constexpr Utf8 kMarks[] = {u8"（", u8"）", u8"、", u8"～"};
+    const Utf8 text = utf8(townArea);
+    const bool marked =
+        std::any_of(std::cbegin(kMarks), std::cend(kMarks), [&](Utf8 mark) { return text.find(mark) != Utf8::npos; });
+    return !marked && !text.ends_with(u8"場合") && !text.ends_with(u8"一円");
 }
 
 QList<TownPlace> townPlaces(QStringView city, QStringView townArea)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-#include <optional>
+#include <string>
 #include <vector>
 
 // Japan Post's town-area field as the postal-code table stores it, turned into
@@ -26,6 +27,17 @@ struct PostalRow {
     QString townArea;
 };
 
+// One row of the postal-code table as the table holds its text (UTF-8): what
+// reading a whole table takes without making strings of every row. The views
+// last until the next row is read.
+struct PostalRowUtf8 {
+    qint64 counter = 0;
+    QByteArrayView zipCode;
+    QByteArrayView prefecture;
+    QByteArrayView city;
+    QByteArrayView townArea;
+};
+
 // Joins the lines of a town area that Japan Post split over several lines:
 // the first line opens a bracket, the lines after it (the next rows, same code,
 // prefecture and city, none opening a bracket of its own) continue it up to
@@ -37,16 +49,31 @@ struct PostalRow {
 std::vector<PostalRow> joinSplitTownAreas(std::vector<PostalRow> rows);
 
 // The same join a row at a time, for reading a whole table without keeping it.
+// Works on the stored bytes and keeps its own copy of the rows it holds.
 class SplitTownAreaJoiner {
 public:
-    // Takes the next row in table order; gives the row before it once that is
-    // complete.
-    std::optional<PostalRow> add(PostalRow row);
-    // The last row, once every row was added.
-    std::optional<PostalRow> finish();
+    // Takes the next row in table order; true when the row before it is
+    // complete, which completed() then gives until the next call.
+    bool add(const PostalRowUtf8 &row);
+    // Once every row was added: true when a last row is left for completed().
+    bool finish();
+    PostalRowUtf8 completed() const { return m_rows[1 - m_pending].view(); }
 
 private:
-    std::optional<PostalRow> m_pending;
+    struct HeldRow {
+        bool held = false;
+        qint64 counter = 0;
+        std::string zipCode;
+        std::string prefecture;
+        std::string city;
+        std::string townArea;
+        void assign(const PostalRowUtf8 &row);
+        PostalRowUtf8 view() const;
+    };
+    // The pending row and the completed one change places by their index,
+    // so their buffers are kept and a row is copied once.
+    HeldRow m_rows[2];
+    int m_pending = 0;
     qint64 m_lastCounter = 0;
 };
 
@@ -82,6 +109,8 @@ QList<TownPlace> townPlaces(QStringView city, QStringView townArea);
 
 // A town area that is nothing but a town name: townPlaces() gives it unchanged.
 bool isPlainTownName(QStringView townArea);
+// The same test on the town area's UTF-8.
+bool isPlainTownNameUtf8(QByteArrayView townArea);
 
 // The town names of townPlaces(), in order, without repeats.
 QStringList cleanTownArea(QStringView city, QStringView townArea);
