@@ -72,6 +72,22 @@ void RowIndex::rebind(SqliteDb &db, QString table)
     m_table = std::move(table);
 }
 
+quint32 RowIndex::Held::append(const QVariant &value)
+{
+    distinct.push_back(value);
+    distinctText.push_back(value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray());
+    distinctInteger.push_back(value.typeId() == QMetaType::LongLong ? std::optional(value.toLongLong()) : std::nullopt);
+    return quint32(distinct.size() - 1);
+}
+
+void RowIndex::Held::clear()
+{
+    distinct.clear();
+    distinctText.clear();
+    distinctInteger.clear();
+    valueOf.clear();
+}
+
 quint32 RowIndex::Held::idOf(const QVariant &value)
 {
     // Selection columns hold a handful of values: marks, destinations.
@@ -79,9 +95,7 @@ quint32 RowIndex::Held::idOf(const QVariant &value)
         if (sameStored(distinct[i], value))
             return quint32(i);
     }
-    distinct.push_back(value);
-    distinctText.push_back(value.typeId() == QMetaType::QString ? value.toString().toUtf8() : QByteArray());
-    return quint32(distinct.size() - 1);
+    return append(value);
 }
 
 quint32 RowIndex::Held::idAt(const SqliteStatement &row, int column)
@@ -91,10 +105,10 @@ quint32 RowIndex::Held::idAt(const SqliteStatement &row, int column)
     case SQLITE_INTEGER: {
         const qint64 number = row.columnInt(column);
         for (size_t i = distinct.size(); i-- > 0;) {
-            if (distinct[i].typeId() == QMetaType::LongLong && distinct[i].toLongLong() == number)
+            if (distinctInteger[i] == number)
                 return quint32(i);
         }
-        return idOf(QVariant(number));
+        return append(QVariant(number));
     }
     case SQLITE_TEXT: {
         const QByteArrayView bytes = row.columnBytes(column);
@@ -102,9 +116,7 @@ quint32 RowIndex::Held::idAt(const SqliteStatement &row, int column)
             if (distinct[i].typeId() == QMetaType::QString && distinctText[i] == bytes)
                 return quint32(i);
         }
-        distinct.push_back(QString::fromUtf8(bytes));
-        distinctText.push_back(bytes.toByteArray());
-        return quint32(distinct.size() - 1);
+        return append(QString::fromUtf8(bytes));
     }
     default:
         return idOf(row.columnValue(column));
@@ -149,6 +161,77 @@ bool RowIndex::before(quint32 a, quint32 b) const
     return order != 0 ? order < 0 : left.rowId < right.rowId;
 }
 
+namespace {
+
+// The distinct readings of a table, by their stored bytes: an open-addressing
+// table of ids, each reading's bytes kept once in one buffer. Many people
+// share a reading, and most rows only look theirs up.
+class DistinctTexts {
+public:
+    explicit DistinctTexts(size_t expected)
+    {
+        size_t capacity = 256;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+    }
+
+    // The id given to text when it was first seen; newId when that is now.
+    quint32 idOf(QByteArrayView text, quint32 newId)
+    {
+        const auto hash = quint32(qHash(text));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (slot.entry == 0) {
+                m_entries.push_back({quint32(m_bytes.size()), quint32(text.size()), newId});
+                m_bytes.append(text.data(), size_t(text.size()));
+                slot = {hash, quint32(m_entries.size())};
+                if (m_entries.size() * 2 > m_slots.size())
+                    grow();
+                return newId;
+            }
+            if (slot.hash != hash)
+                continue;
+            const Entry &entry = m_entries[slot.entry - 1];
+            if (std::string_view(m_bytes).substr(entry.offset, entry.length)
+                == std::string_view(text.data(), size_t(text.size())))
+                return entry.id;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 entry = 0; // index + 1; 0 is a free slot
+    };
+    struct Entry {
+        quint32 offset;
+        quint32 length;
+        quint32 id;
+    };
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.entry == 0)
+                continue;
+            size_t at = slot.hash & mask;
+            while (m_slots[at].entry != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::string m_bytes;
+};
+
+} // namespace
+
 void RowIndex::build()
 {
     m_entries.clear();
@@ -156,46 +239,41 @@ void RowIndex::build()
     m_slotOf.clear();
     m_slotLookupMade = false;
     m_keys.clear();
-    for (Held &held : m_held) {
-        held.distinct.clear();
-        held.distinctText.clear();
-        held.valueOf.clear();
+    for (Held &held : m_held)
+        held.clear();
+    // Room for every row at once; the highest row id is found without a scan.
+    size_t rows = 0;
+    {
+        SqliteStatement highest = m_db->prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(m_table));
+        rows = highest.step() ? size_t(std::clamp<qint64>(highest.columnInt(0), 0, 4'000'000)) : 0;
     }
-    // Many people share a reading: each distinct one gets its key once, and
-    // its place among the distinct keys orders all rows that have it.
+    // Each distinct reading gets its key once, and its place among the
+    // distinct keys orders all rows that have it.
     struct Distinct {
         quint32 keyOffset;
         quint32 keyLength;
     };
     std::vector<Distinct> distinct;
     std::vector<quint32> distinctOf;
-    QHash<QByteArray, quint32> textKeys; // by the text's stored bytes
+    DistinctTexts texts(rows / 4);
+    m_entries.reserve(rows);
+    distinctOf.reserve(rows);
+    for (Held &held : m_held)
+        held.valueOf.reserve(rows);
+    m_keys.reserve(rows * 8);
     auto distinctFor = [&](const SqliteStatement &row, int column) {
         const bool text = row.columnType(column) == SQLITE_TEXT;
+        const auto id = quint32(distinct.size());
         if (text) {
-            const QByteArrayView bytes = row.columnBytes(column);
-            const auto it = textKeys.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-            if (it != textKeys.constEnd())
-                return *it;
+            if (const quint32 known = texts.idOf(row.columnBytes(column), id); known != id)
+                return known;
         }
         Distinct key;
         key.keyOffset = appendKey(row.columnValue(column), key.keyLength);
         distinct.push_back(key);
-        const auto id = quint32(distinct.size() - 1);
-        if (text)
-            textKeys.insert(row.columnBytes(column).toByteArray(), id);
         return id;
     };
 
-    // Room for every row at once; the highest row id is found without a scan.
-    {
-        SqliteStatement highest = m_db->prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(m_table));
-        const qint64 rows = highest.step() ? std::clamp<qint64>(highest.columnInt(0), 0, 4'000'000) : 0;
-        m_entries.reserve(size_t(rows));
-        distinctOf.reserve(size_t(rows));
-        for (Held &held : m_held)
-            held.valueOf.reserve(size_t(rows));
-    }
     // In row id order, so rows of equal rank need no sorting among themselves.
     SqliteStatement query = m_db->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selectList(), m_table));
     while (query.step()) {
@@ -265,7 +343,7 @@ void RowIndex::hold(const std::vector<QString> &columns)
         return;
     const size_t first = m_held.size();
     for (const QString &name : missing)
-        m_held.push_back({name, {}, {}, std::vector<quint32>(m_entries.size(), 0)});
+        m_held.push_back({name, {}, {}, {}, std::vector<quint32>(m_entries.size(), 0)});
     if (!m_built)
         return;
     ensureSlotLookup();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,13 @@ private:
     struct Held {
         QString name;
         std::vector<QVariant> distinct;
-        std::vector<QByteArray> distinctText; // a text's UTF-8, as SQLite holds it
+        std::vector<QByteArray> distinctText;             // a text's UTF-8, as SQLite holds it
+        std::vector<std::optional<qint64>> distinctInteger; // an integer's value
         std::vector<quint32> valueOf;
         quint32 idOf(const QVariant &value);
         quint32 idAt(const SqliteStatement &row, int column);
+        quint32 append(const QVariant &value);
+        void clear();
     };
 
     quint32 appendKey(const QVariant &value, quint32 &length);
