@@ -104,6 +104,7 @@ private:
     void wirePrinting();
     void printWithFixedTemplate(printing::Report &report, const char *fileName);
     void printWithChosenTemplate(printing::Report &report);
+    void designTemplate(printing::Report &report);
     void ButtonYokoJitakuClick();
     void ButtonTateJitakuClick();
     void ButtonYokoKinmuClick();
@@ -116,6 +117,8 @@ private:
     void ButtonlabelkinmusakiClick();
     void Button1SelectClick();
     void ButtonAllSelectClick();
+    void ButtonFR3DesignClick();
+    void ButtonFR3AllDesignClick();
 
     // A named control of the window; it must exist.
     template <typename T>

@@ -1,9 +1,13 @@
 // The print page's commands: each fixed button loads its template from the
 // document folder when the file is there and shows its report object; the
-// choose buttons load any file the user picks. The engine lies in printing/.
+// choose buttons load any file the user picks; the design buttons open the
+// template designer over a report object. The engine lies in printing/.
 #include "formjushoroku.h"
 
+#include "helpcontext.h"
+#include "reportdesignerdialog.h"
 #include "reportmodule.h"
+#include "windowdesignerdialogs.h"
 #include "windowprompter.h"
 
 #include <QFileInfo>
@@ -30,6 +34,8 @@ void TFormJushoroku::wirePrinting()
         {"Buttonlabelkinmusaki", &TFormJushoroku::ButtonlabelkinmusakiClick},
         {"Button1Select", &TFormJushoroku::Button1SelectClick},
         {"ButtonAllSelect", &TFormJushoroku::ButtonAllSelectClick},
+        {"ButtonFR3Design", &TFormJushoroku::ButtonFR3DesignClick},
+        {"ButtonFR3AllDesign", &TFormJushoroku::ButtonFR3AllDesignClick},
     };
     for (const Handler &h : handlers)
         connect(child<QPushButton>(h.button), &QPushButton::clicked, this, h.handler);
@@ -58,6 +64,30 @@ void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
         report.setFileName(*chosen);
     }
     report.ShowReport(m_prompter);
+    refreshCount();
+}
+
+void TFormJushoroku::designTemplate(printing::Report &report)
+{
+    const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
+    if (!chosen)
+        return;
+    if (QFileInfo::exists(*chosen)) {
+        // A file that does not load has told why and cleared the definition;
+        // the designer does not open over it, so nothing overwrites that file.
+        if (!report.LoadFromFile(*chosen, m_prompter))
+            return;
+    } else {
+        // A new name: the designer opens on the definition held, and saving creates the file.
+        report.setFileName(*chosen);
+    }
+    WindowDesignerDialogs dialogs(m_prompter, m_reports->DocDir());
+    printing::ReportDesignerDialog designer(report, dialogs, this);
+    setHelpContext(&designer, kDesignerHelpContext);
+    connect(&designer, &printing::ReportDesignerDialog::helpRequested, this,
+            [this] { m_prompter.openUrl(helpUrl(kDesignerHelpContext)); });
+    m_prompter.designReport(designer);
+    // A preview from the designer stores a pending new record first.
     refreshCount();
 }
 
@@ -131,6 +161,18 @@ void TFormJushoroku::ButtonAllSelectClick()
 {
     if (m_reports)
         printWithChosenTemplate(m_reports->frxReportAll());
+}
+
+void TFormJushoroku::ButtonFR3DesignClick()
+{
+    if (m_reports)
+        designTemplate(m_reports->frxReport1());
+}
+
+void TFormJushoroku::ButtonFR3AllDesignClick()
+{
+    if (m_reports)
+        designTemplate(m_reports->frxReportAll());
 }
 
 } // namespace mainwin

@@ -6,6 +6,7 @@
 #include "reportpreviewdialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -159,6 +160,21 @@ QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> MessageBoxPrompter::chooseColor(const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, m_parent, QStringLiteral("色の選択"));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void MessageBoxPrompter::designReport(QDialog &designer)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    designer.exec();
+    QApplication::restoreOverrideCursor();
 }
 
 void MessageBoxPrompter::openUrl(const QUrl &url)

@@ -2,9 +2,12 @@
 
 #include "reportprompter.h"
 
+#include <QColor>
 #include <QFont>
 #include <QUrl>
 #include <optional>
+
+class QDialog;
 
 namespace mainwin {
 
@@ -27,6 +30,10 @@ public:
     // The open dialog for a photo (JPEG files, or any file), starting beside
     // the file chosen last. Empty when the user cancels.
     virtual QString choosePicture(const QString &lastChosen) = 0;
+    // The colour dialog; nothing when the user cancels.
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // Runs the template designer modally; returns when it is closed.
+    virtual void designReport(QDialog &designer) = 0;
 };
 
 } // namespace mainwin
