@@ -103,11 +103,24 @@ const EntryAid kEntryAids[] = {
     {"DBMemo2", KeyClass::Memo, InputMode::Hiragana},
 };
 
-QPushButton *zipFindButton(const char *objectName)
+// The two searches beside a postal-code box, the reverse one (the code from
+// address line 1) under the other: the row has no room for both side by side.
+QWidget *postalSearchButtons(const char *zipFind, const char *addressFind)
 {
-    QPushButton *button = commandButton(objectName, QStringLiteral("郵便番号から住所を検索する"));
-    button->setFixedSize(215, 29);
-    return button;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    const std::pair<const char *, QString> buttons[] = {
+        {zipFind, QStringLiteral("郵便番号から住所を検索する")},
+        {addressFind, QStringLiteral("住所から郵便番号を検索する")},
+    };
+    for (const auto &[name, caption] : buttons) {
+        QPushButton *button = commandButton(name, caption);
+        button->setFixedSize(215, 29);
+        column->addWidget(button);
+    }
+    return box;
 }
 
 } // namespace
@@ -182,10 +195,12 @@ QWidget *CardPage::buildHomeTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTabSheetJitaku"));
     auto *grid = new QGridLayout(tab);
+    // Tighter rows leave the two stacked search buttons their height.
+    grid->setVerticalSpacing(2);
 
     auto *zipRow = new QHBoxLayout;
     zipRow->addWidget(postalCodeEdit("cxDBMaskEditZip"));
-    zipRow->addWidget(zipFindButton("BitBtnZipFind"));
+    zipRow->addWidget(postalSearchButtons("BitBtnZipFind", "BitBtnAddrFind"));
     zipRow->addStretch(1);
     zipRow->addWidget(noteLabel());
     grid->addWidget(fieldLabel(QStringLiteral("郵便番号：")), 0, 0);
@@ -229,10 +244,12 @@ QWidget *CardPage::buildWorkTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTabSheetKinmusaki"));
     auto *grid = new QGridLayout(tab);
+    // Tighter rows leave the two stacked search buttons their height.
+    grid->setVerticalSpacing(2);
 
     auto *zipRow = new QHBoxLayout;
     zipRow->addWidget(postalCodeEdit("cxDBMaskEditKinmusaki"));
-    zipRow->addWidget(zipFindButton("BitBtnZipFindKinmusaki"));
+    zipRow->addWidget(postalSearchButtons("BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki"));
     zipRow->addStretch(1);
     zipRow->addWidget(noteLabel());
     grid->addWidget(fieldLabel(QStringLiteral("勤務先〒：")), 0, 0);
@@ -276,12 +293,12 @@ void CardPage::setTabOrder()
     const char *order[] = {"plKanaDBEdit1", "DBEdit2", "DBEditHurigana", "DBEdit4", "DBEdit5", "DBEdit21",
                            "DBComboBoxSohusaki", "DBEdit22",
                            // home sub-tab
-                           "cxDBMaskEditZip", "BitBtnZipFind", "DBEditJitakuJusho", "DBEdit8", "DBEdit9", "DBEdit10",
-                           "DBEdit11", "DBEditEmail", "cxDBDateEdit1", "DBEdit26", "DBMemo1",
+                           "cxDBMaskEditZip", "BitBtnZipFind", "BitBtnAddrFind", "DBEditJitakuJusho", "DBEdit8",
+                           "DBEdit9", "DBEdit10", "DBEdit11", "DBEditEmail", "cxDBDateEdit1", "DBEdit26", "DBMemo1",
                            // workplace sub-tab
-                           "cxDBMaskEditKinmusaki", "BitBtnZipFindKinmusaki", "DBEditKaishaJusho1", "DBEdit19",
-                           "plKanaDBEdit2", "DBEditKaishaHurigana", "DBEdit15", "DBReturnEdit2", "DBEdit17", "DBEdit23",
-                           "DBEdit24", "DBMemo2",
+                           "cxDBMaskEditKinmusaki", "BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki",
+                           "DBEditKaishaJusho1", "DBEdit19", "plKanaDBEdit2", "DBEditKaishaHurigana", "DBEdit15",
+                           "DBReturnEdit2", "DBEdit17", "DBEdit23", "DBEdit24", "DBMemo2",
                            // the marks come last
                            "DBReturnCheckBox1", "DBReturnCheckBox2"};
     QWidget *previous = nullptr;

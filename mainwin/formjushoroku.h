@@ -1,5 +1,7 @@
 #pragma once
 
+#include "postalcodelookup.h"
+
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -28,7 +30,6 @@ class ReportModule;
 
 namespace texttools {
 enum class AddressConversion;
-enum class AddressSide;
 }
 
 namespace mainwin {
@@ -95,6 +96,9 @@ private:
     void lookUpPostalCode(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
     void BitBtnZipFindClick();
     void BitBtnZipFindKinmusakiClick();
+    void lookUpPostalCodeOfAddress(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
+    void BitBtnAddrFindClick();
+    void BitBtnAddrFindKinmusakiClick();
     Selection selection() const;
     void CheckBoxSelectJokenClick();
     void BitBtnCopyAppeClick();
@@ -155,6 +159,7 @@ private:
     QLabel *m_countLabel = nullptr;
     QLabel *m_photoCountLabel = nullptr;
     QCheckBox *m_keepPosition = nullptr;
+    texttools::LazyPostalAddressIndex m_postalIndex;
 };
 
 } // namespace mainwin

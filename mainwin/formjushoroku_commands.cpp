@@ -1,5 +1,5 @@
-// The main window's record commands: address conversion, postal-code lookup,
-// selection, copy and CSV export. The work itself lies in texttools and in
+// The main window's record commands: address conversion, postal-code lookup
+// both ways, selection, copy and CSV export. The work itself lies in texttools and in
 // mainwin/commands; these handlers take the controls' state and report back.
 #include "formjushoroku.h"
 
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 namespace mainwin {
 
@@ -55,6 +56,9 @@ void TFormJushoroku::wireCommands()
     connect(child<QPushButton>("BitBtnZipFind"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnZipFindClick);
     connect(child<QPushButton>("BitBtnZipFindKinmusaki"), &QPushButton::clicked, this,
             &TFormJushoroku::BitBtnZipFindKinmusakiClick);
+    connect(child<QPushButton>("BitBtnAddrFind"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnAddrFindClick);
+    connect(child<QPushButton>("BitBtnAddrFindKinmusaki"), &QPushButton::clicked, this,
+            &TFormJushoroku::BitBtnAddrFindKinmusakiClick);
     connect(child<QPushButton>("BitBtnCopyAppe"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCopyAppeClick);
     connect(child<QPushButton>("BitBtnCSVOut"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCSVOutClick);
 
@@ -95,6 +99,35 @@ void TFormJushoroku::BitBtnZipFindClick()
 void TFormJushoroku::BitBtnZipFindKinmusakiClick()
 {
     lookUpPostalCode("cxDBMaskEditKinmusaki", AddressSide::Work, "DBEditKaishaJusho1");
+}
+
+void TFormJushoroku::lookUpPostalCodeOfAddress(const char *codeBox, AddressSide side, const char *lineEdit)
+{
+    if (!m_dataModule)
+        return;
+    const QString shown = child<QLineEdit>(codeBox)->displayText();
+    // Only the first search of a run reads the whole table; questions show the normal cursor.
+    std::optional<BusyCursor> busy;
+    if (!m_postalIndex.isBuilt())
+        busy.emplace();
+    const texttools::LookupOutcome outcome =
+        texttools::lookUpPostalCode(*m_dataModule, shown, side, m_prompter, m_postalIndex);
+    busy.reset();
+    if (outcome != texttools::LookupOutcome::Written)
+        return;
+    auto *line = child<QLineEdit>(lineEdit);
+    line->setFocus(Qt::OtherFocusReason);
+    line->setCursorPosition(int(line->text().size()));
+}
+
+void TFormJushoroku::BitBtnAddrFindClick()
+{
+    lookUpPostalCodeOfAddress("cxDBMaskEditZip", AddressSide::Home, "DBEditJitakuJusho");
+}
+
+void TFormJushoroku::BitBtnAddrFindKinmusakiClick()
+{
+    lookUpPostalCodeOfAddress("cxDBMaskEditKinmusaki", AddressSide::Work, "DBEditKaishaJusho1");
 }
 
 Selection TFormJushoroku::selection() const

@@ -1,6 +1,7 @@
 #include "messageboxprompter.h"
 
 #include "apptitle.h"
+#include "choicelistdialog.h"
 #include "previewdialogs.h"
 #include "reportpreview.h"
 #include "reportpreviewdialog.h"
@@ -86,6 +87,19 @@ void MessageBoxPrompter::error(const QString &text)
 {
     ask(m_parent, QMessageBox::Critical, applicationTitle(), store::errorBoxText(text), {{QMessageBox::Ok, QString()}},
         QMessageBox::Ok);
+}
+
+std::optional<qsizetype> MessageBoxPrompter::chooseFromList(const QString &title, const QString &text,
+                                                            const QStringList &items)
+{
+    ChoiceListDialog dialog(title, text, items, m_parent);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    dialog.exec();
+    QApplication::restoreOverrideCursor();
+    const qsizetype row = dialog.chosenRow();
+    if (row < 0)
+        return std::nullopt;
+    return row;
 }
 
 std::optional<QFont> MessageBoxPrompter::chooseFont(const QFont &initial)

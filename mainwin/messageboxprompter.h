@@ -21,6 +21,8 @@ public:
     Answer confirmYesNoCancel(const QString &text) override;
     void information(const QString &text) override;
     void error(const QString &text) override;
+    std::optional<qsizetype> chooseFromList(const QString &title, const QString &text,
+                                            const QStringList &items) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
     void about(const QString &text) override;
     void openUrl(const QUrl &url) override;

@@ -2,6 +2,11 @@
 
 namespace store {
 
+std::optional<qsizetype> Prompter::chooseFromList(const QString &, const QString &, const QStringList &)
+{
+    return std::nullopt;
+}
+
 QString errorBoxText(const QString &text)
 {
     if (text.isEmpty() || text.back().unicode() <= u'.')

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace store {
 
@@ -24,6 +26,12 @@ public:
     virtual void information(const QString &text) = 0;
     // The application's title, an error icon, OK: failures nobody foresaw.
     virtual void error(const QString &text) = 0;
+    // A modal list of lines in the given order, the first one highlighted:
+    // Enter or OK gives the highlighted line's index, Esc or "キャンセル" none.
+    // Only Harunire's window asks this; a prompter without a list gives none,
+    // which leaves everything as it was.
+    virtual std::optional<qsizetype> chooseFromList(const QString &title, const QString &text,
+                                                    const QStringList &items);
 };
 
 // The text of an error box: a full stop is added when the text ends in a

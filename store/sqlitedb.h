@@ -63,6 +63,8 @@ public:
     bool isNull(int column) const;
     qint64 columnInt(int column) const;
     QString columnText(int column) const;
+    // The text's UTF-8 bytes as SQLite holds them, valid until the next step.
+    QByteArrayView columnUtf8(int column) const;
     QByteArray columnBlob(int column) const;
     QVariant columnValue(int column) const;
 

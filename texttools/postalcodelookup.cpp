@@ -8,6 +8,73 @@
 
 namespace texttools {
 
+namespace {
+
+const QString kRowColumns = QStringLiteral(
+    "SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" ");
+
+// Reads the rows of a query over kRowColumns one at a time. A city's rows come
+// together, so its prefecture and city are decoded once and shared.
+class PostalRowReader {
+public:
+    explicit PostalRowReader(store::SqliteStatement &query) : m_query(query) {}
+
+    std::optional<PostalRow> next()
+    {
+        if (!m_query.step())
+            return std::nullopt;
+        return PostalRow{m_query.columnInt(0), m_query.columnText(1), shared(2, m_prefecture),
+                         shared(3, m_city), m_query.columnText(4)};
+    }
+
+private:
+    struct Decoded {
+        QByteArray bytes;
+        QString text;
+    };
+    QString shared(int column, Decoded &last)
+    {
+        const QByteArrayView bytes = m_query.columnUtf8(column);
+        if (bytes != last.bytes) {
+            last.bytes = bytes.toByteArray();
+            last.text = QString::fromUtf8(bytes);
+        }
+        return last.text;
+    }
+
+    store::SqliteStatement &m_query;
+    Decoded m_prefecture;
+    Decoded m_city;
+};
+
+std::vector<PostalRow> readRows(store::SqliteStatement &query)
+{
+    std::vector<PostalRow> rows;
+    PostalRowReader reader(query);
+    while (std::optional<PostalRow> row = reader.next())
+        rows.push_back(std::move(*row));
+    return rows;
+}
+
+void requireOpenZipTable(store::TDtmJushoroku &dm)
+{
+    if (!dm.DBTableZipAddrs().isActive())
+        throw store::StoreError(QStringLiteral("テーブル ZipAddrs が開かれていません。"));
+}
+
+// What the postal-code box holds besides its mask: digits the user typed.
+QString typedDigits(const QString &shownCode)
+{
+    QString digits;
+    for (QChar c : shownCode) {
+        if (c != u'-' && c != u'_' && !c.isSpace())
+            digits += c;
+    }
+    return digits;
+}
+
+} // namespace
+
 QString zipCodeFromShownText(const QString &shownCode)
 {
     QString code = shownCode;
@@ -15,27 +82,50 @@ QString zipCodeFromShownText(const QString &shownCode)
     return code;
 }
 
-std::optional<QString> findZipAddress(store::SqliteDb &db, const QString &zipCode)
+std::vector<PostalRow> readPostalRows(store::SqliteDb &db, const QString &zipCode)
 {
-    // Several rows can share a code; the first imported one wins.
-    store::SqliteStatement query = db.prepare(QStringLiteral(
-        "SELECT \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" "
-        "WHERE \"ZipCode\" = ? ORDER BY \"Counter\" LIMIT 1"));
+    store::SqliteStatement query =
+        db.prepare(kRowColumns + QStringLiteral("WHERE \"ZipCode\" = ? ORDER BY \"Counter\""));
     query.bindText(1, zipCode);
-    if (!query.step())
-        return std::nullopt;
-    return query.columnText(0) + query.columnText(1) + query.columnText(2);
+    return readRows(query);
+}
+
+std::vector<PostalRow> readAllPostalRows(store::SqliteDb &db)
+{
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
+    return readRows(query);
+}
+
+QStringList findZipAddresses(store::SqliteDb &db, const QString &zipCode)
+{
+    QStringList addresses;
+    for (const PostalRow &row : joinSplitTownAreas(readPostalRows(db, zipCode))) {
+        for (const QString &town : cleanTownArea(row.city, row.townArea)) {
+            const QString address = row.prefecture + row.city + town;
+            if (!addresses.contains(address))
+                addresses << address;
+        }
+    }
+    return addresses;
 }
 
 LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
                             store::Prompter &prompter)
 {
-    if (!dm.DBTableZipAddrs().isActive())
-        throw store::StoreError(QStringLiteral("テーブル ZipAddrs が開かれていません。"));
-    const std::optional<QString> found = findZipAddress(dm.database(), zipCodeFromShownText(shownCode));
-    if (!found) {
+    requireOpenZipTable(dm);
+    const QStringList found = findZipAddresses(dm.database(), zipCodeFromShownText(shownCode));
+    if (found.isEmpty()) {
         prompter.warning(QStringLiteral("住所が見つかりませんでした。"));
         return LookupOutcome::NotFound;
+    }
+    qsizetype chosen = 0;
+    if (found.size() > 1) {
+        const std::optional<qsizetype> choice = prompter.chooseFromList(
+            QStringLiteral("住所の選択"),
+            QStringLiteral("この郵便番号には複数の地域があります。\n入力する住所を選んでください。"), found);
+        if (!choice || *choice < 0 || *choice >= found.size())
+            return LookupOutcome::Declined;
+        chosen = *choice;
     }
 
     store::Dataset &addresses = dm.DBTableJushoroku();
@@ -47,7 +137,69 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
 
     if (!addresses.edit())
         return LookupOutcome::Declined;
-    addresses.setText(line1, *found);
+    addresses.setText(line1, found[chosen]);
+    return LookupOutcome::Written;
+}
+
+const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
+{
+    if (m_index)
+        return *m_index;
+    // Row by row: the table itself is never held in memory.
+    auto index = std::make_unique<PostalAddressIndex>();
+    store::SqliteStatement query = db.prepare(kRowColumns + QStringLiteral("ORDER BY \"Counter\""));
+    PostalRowReader reader(query);
+    SplitTownAreaJoiner joiner;
+    while (std::optional<PostalRow> row = reader.next()) {
+        if (const std::optional<PostalRow> done = joiner.add(std::move(*row)))
+            index->add(*done);
+    }
+    if (const std::optional<PostalRow> done = joiner.finish())
+        index->add(*done);
+    m_index = std::move(index);
+    return *m_index;
+}
+
+QString shownPostalCode(const QString &zipCode)
+{
+    if (zipCode.size() != 7)
+        return zipCode;
+    return zipCode.left(3) + u'-' + zipCode.mid(3);
+}
+
+LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
+                               store::Prompter &prompter, LazyPostalAddressIndex &index)
+{
+    requireOpenZipTable(dm);
+    store::Dataset &addresses = dm.DBTableJushoroku();
+    const AddressLineColumns columns = addressLineColumns(side);
+    const QList<PostalMatch> found = index.get(dm.database()).find(addresses.text(columns.line1));
+    if (found.isEmpty()) {
+        prompter.warning(QStringLiteral("郵便番号が見つかりませんでした。"));
+        return LookupOutcome::NotFound;
+    }
+    qsizetype chosen = 0;
+    if (found.size() > 1) {
+        QStringList items;
+        for (const PostalMatch &match : found)
+            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address;
+        const std::optional<qsizetype> choice = prompter.chooseFromList(
+            QStringLiteral("郵便番号の選択"),
+            QStringLiteral("この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
+            items);
+        if (!choice || *choice < 0 || *choice >= found.size())
+            return LookupOutcome::Declined;
+        chosen = *choice;
+    }
+
+    const QString entered = typedDigits(shownCode);
+    if (!entered.isEmpty() && entered != found[chosen].zipCode
+        && !prompter.confirmYesNo(QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")))
+        return LookupOutcome::Declined;
+
+    if (!addresses.edit())
+        return LookupOutcome::Declined;
+    addresses.setText(columns.postalCode, shownPostalCode(found[chosen].zipCode));
     return LookupOutcome::Written;
 }
 

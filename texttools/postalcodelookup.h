@@ -1,9 +1,13 @@
 #pragma once
 
 #include "addressside.h"
+#include "postaladdressindex.h"
+#include "townarea.h"
 
 #include <QString>
-#include <optional>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace store {
 class Prompter;
@@ -14,25 +18,53 @@ class TDtmJushoroku;
 namespace texttools {
 
 enum class LookupOutcome {
-    Written,  // line 1 holds the found address; the table is editing or inserting
+    Written,  // the field holds what was found; the table is editing or inserting
     NotFound, // the user was told; nothing changed
-    Declined, // the user kept the line 1 there was; nothing changed
+    Declined, // the user chose nothing or kept what there was; nothing changed
 };
 
 // The code to search for: the text of the postal-code box as it shows it
 // ("100-0001", or "100-00__" while digits are missing) without its hyphens.
 QString zipCodeFromShownText(const QString &shownCode);
 
-// Prefecture, city and town area of the first postal-code row, in import
-// order, whose code is exactly zipCode; nothing when there is none.
-std::optional<QString> findZipAddress(store::SqliteDb &db, const QString &zipCode);
+// The rows of one code, in table order.
+std::vector<PostalRow> readPostalRows(store::SqliteDb &db, const QString &zipCode);
+// Every row of the table, in table order.
+std::vector<PostalRow> readAllPostalRows(store::SqliteDb &db);
+
+// The addresses (prefecture, city and cleaned town) of exactly this code, in
+// table order, each once; empty when no row holds it.
+QStringList findZipAddresses(store::SqliteDb &db, const QString &zipCode);
 
 // Fills line 1 of the chosen address of the current record from the code the
-// box shows. Asks before replacing a line 1 that holds anything but blanks and
-// control characters. Begins editing (or a new row, when the table shows none)
-// only once the address is found and the user agreed; never posts. A table
-// that is not open throws StoreError.
+// box shows. Several addresses for the code: asks which one, in table order.
+// Asks before replacing a line 1 that holds anything but blanks and control
+// characters. Begins editing (or a new row, when the table shows none) only
+// once the address is found and the user agreed; never posts. A table that is
+// not open throws StoreError.
 LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
                             store::Prompter &prompter);
+
+// The reverse index of the postal-code table, built from the table on first
+// use and kept for the run: the table does not change while Harunire runs.
+class LazyPostalAddressIndex {
+public:
+    bool isBuilt() const { return bool(m_index); }
+    const PostalAddressIndex &get(store::SqliteDb &db);
+
+private:
+    std::unique_ptr<PostalAddressIndex> m_index;
+};
+
+// The postal code in the form the box stores it: "1000005" as "100-0005".
+QString shownPostalCode(const QString &zipCode);
+
+// Fills the postal code of the chosen address of the current record from its
+// line 1. Several codes matching equally: asks which one, in table order.
+// Asks before replacing another code the box shows (shownCode). Begins editing
+// only once a code is found and the user agreed; never posts. A table that is
+// not open throws StoreError.
+LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
+                               store::Prompter &prompter, LazyPostalAddressIndex &index);
 
 } // namespace texttools

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void subTabFollowsTheDestination();
     void navigatorsRefreshTheCountAndTheSubTab();
     void enterMovesThroughTheCard();
+    void postalSearchButtonsSitBesideTheBoxes();
 };
 
 void CardPageTest::typingStartsARecordAndFollowsTheCursor()
@@ -321,6 +323,44 @@ void CardPageTest::enterMovesThroughTheCard()
     // Shift+Enter in the name field still moves forward.
     QTest::keyClick(name, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), w.find("DBEdit2"));
+}
+
+void CardPageTest::postalSearchButtonsSitBesideTheBoxes()
+{
+    Window w;
+    struct Side {
+        int subTab;
+        const char *box, *zipFind, *addressFind, *line1;
+    };
+    const Side sides[] = {{0, "cxDBMaskEditZip", "BitBtnZipFind", "BitBtnAddrFind", "DBEditJitakuJusho"},
+                          {1, "cxDBMaskEditKinmusaki", "BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki",
+                           "DBEditKaishaJusho1"}};
+    for (const Side &side : sides) {
+        w.homeWork()->setCurrentIndex(side.subTab);
+        QWidget *tab = w.homeWork()->currentWidget();
+        QLineEdit *box = w.find(side.box);
+        auto *zipFind = w.find<QPushButton>(side.zipFind);
+        auto *addressFind = w.find<QPushButton>(side.addressFind);
+        QCOMPARE(zipFind->text(), QStringLiteral("郵便番号から住所を検索する"));
+        QCOMPARE(addressFind->text(), QStringLiteral("住所から郵便番号を検索する"));
+        QVERIFY(addressFind->isVisible());
+        // Both to the right of the box, the reverse search under the other, neither cut.
+        const QRect boxRect(box->mapTo(tab, QPoint()), box->size());
+        const QRect zipRect(zipFind->mapTo(tab, QPoint()), zipFind->size());
+        const QRect addressRect(addressFind->mapTo(tab, QPoint()), addressFind->size());
+        QVERIFY(zipRect.left() > boxRect.right());
+        QCOMPARE(addressRect.left(), zipRect.left());
+        QVERIFY(addressRect.top() > zipRect.bottom());
+        QVERIFY(!addressRect.intersects(QRect(w.find(side.line1)->mapTo(tab, QPoint()), w.find(side.line1)->size())));
+        // Tab goes from the box through both searches to line 1.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), zipFind);
+        QTest::keyClick(zipFind, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), addressFind);
+        QTest::keyClick(addressFind, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.find(side.line1));
+    }
 }
 
 QTEST_MAIN(CardPageTest)

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,9 +20,27 @@ using store::TDtmJushoroku;
 
 namespace {
 
+// Text as an input method delivers it.
+void commit(QWidget *target, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
 // The window on a private profile.
 struct Window : TestProfile, WindowSession {
     Window() { show(); }
+    void addZipRows(std::initializer_list<QStringList> rows)
+    {
+        store::SqliteStatement insert = dataModule->database().prepare(QStringLiteral(
+            "INSERT INTO ZipAddrs.ZipAddrs (ZipCode, Todohuken, Sikutyoson, Tyoiki) VALUES (?, ?, ?, ?)"));
+        for (const QStringList &row : rows) {
+            for (int i = 0; i < 4; ++i)
+                insert.bindText(i + 1, row[i]);
+            insert.run();
+        }
+    }
     template <typename T = QPushButton>
     T *find(const char *name) const
     {
@@ -57,6 +76,7 @@ private Q_SLOTS:
     void refusedPostStopsTheSelectionChange();
     void conversionButtonsOnBothPagesTouchOnlyTheirLines();
     void postalLookupFillsLineOneAndFocusesIt();
+    void reverseLookupFillsThePostalCodeFromLineOne();
     void copyAndCsvExport();
 };
 
@@ -173,24 +193,21 @@ void FormCommandsTest::conversionButtonsOnBothPagesTouchOnlyTheirLines()
 void FormCommandsTest::postalLookupFillsLineOneAndFocusesIt()
 {
     Window w;
-    store::SqliteStatement insert = w.dataModule->database().prepare(QStringLiteral(
-        "INSERT INTO ZipAddrs.ZipAddrs (ZipCode, Todohuken, Sikutyoson, Tyoiki) VALUES (?, ?, ?, ?)"));
-    for (const auto &row : {QStringList{QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
-                                        QStringLiteral("千代田")},
-                            QStringList{QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
-                                        QStringLiteral("二番目")}}) {
-        for (int i = 0; i < 4; ++i)
-            insert.bindText(i + 1, row[i]);
-        insert.run();
-    }
+    // One code, two places: the user is asked which.
+    w.addZipRows({{QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"), QStringLiteral("千代田")},
+                  {QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                   QStringLiteral("二番目（その他）")}});
     w.add(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"), true, false);
     w.showPage(1);
     auto *zip = w.find<QLineEdit>("cxDBMaskEditZip");
     zip->setFocus();
     zip->home(false);
     QTest::keyClicks(zip, QStringLiteral("1000001"));
+    w.prompter.messages.choices = {1};
     w.click("BitBtnZipFind");
-    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("東京都千代田区千代田"));
+    QCOMPARE(w.prompter.messages.offeredLists,
+             QList<QStringList>({{QStringLiteral("東京都千代田区千代田"), QStringLiteral("東京都千代田区二番目")}}));
+    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("東京都千代田区二番目"));
     QCOMPARE(w.addresses().text(u"YubinBango"), QStringLiteral("100-0001"));
     QCOMPARE(QApplication::focusWidget(), w.find<QLineEdit>("DBEditJitakuJusho"));
 
@@ -201,7 +218,60 @@ void FormCommandsTest::postalLookupFillsLineOneAndFocusesIt()
     QTest::keyClicks(zip, QStringLiteral("10000"));
     w.click("BitBtnZipFind");
     QCOMPARE(w.prompter.messages.texts().last(), QStringLiteral("住所が見つかりませんでした。"));
-    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("東京都千代田区千代田"));
+    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("東京都千代田区二番目"));
+}
+
+void FormCommandsTest::reverseLookupFillsThePostalCodeFromLineOne()
+{
+    Window w;
+    w.addZipRows({{QStringLiteral("1000000"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                   QStringLiteral("以下に掲載がない場合")},
+                  {QStringLiteral("1000005"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                   QStringLiteral("丸の内（次のビルを除く）")}});
+    w.add(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"), true, false);
+    w.showPage(1);
+
+    auto *line1 = w.find<QLineEdit>("DBEditJitakuJusho");
+    line1->setFocus();
+    commit(line1, QStringLiteral("東京都千代田区丸の内１丁目９番２号"));
+    w.click("BitBtnAddrFind");
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+    QCOMPARE(w.addresses().text(u"YubinBango"), QStringLiteral("100-0005"));
+    QCOMPARE(w.find<QLineEdit>("cxDBMaskEditZip")->displayText(), QStringLiteral("100-0005"));
+    QCOMPARE(w.addresses().text(u"Jusho1"), QStringLiteral("東京都千代田区丸の内１丁目９番２号"));
+    QCOMPARE(QApplication::focusWidget(), line1);
+    QCOMPARE(w.addresses().state(), Dataset::State::Edit);
+
+    // The workplace: another code already there is replaced only when the user agrees.
+    w.find<QTabWidget>("cxPageControlJitakuKinmusaki")->setCurrentIndex(1);
+    auto *workLine = w.find<QLineEdit>("DBEditKaishaJusho1");
+    workLine->setFocus();
+    commit(workLine, QStringLiteral("千代田区永田町１丁目"));
+    auto *workZip = w.find<QLineEdit>("cxDBMaskEditKinmusaki");
+    workZip->setFocus();
+    workZip->home(false);
+    QTest::keyClicks(workZip, QStringLiteral("1000014"));
+    w.prompter.messages.answers = {store::Prompter::Answer::No};
+    w.click("BitBtnAddrFindKinmusaki");
+    QCOMPARE(w.prompter.messages.texts(),
+             QStringList({QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")}));
+    QCOMPARE(w.addresses().text(u"KaishaYubin"), QStringLiteral("100-0014"));
+    w.prompter.messages.clear();
+    w.click("BitBtnAddrFindKinmusaki");
+    QCOMPARE(w.addresses().text(u"KaishaYubin"), QStringLiteral("100-0000"));
+    QCOMPARE(w.addresses().text(u"YubinBango"), QStringLiteral("100-0005"));
+
+    // Nothing matches: a warning, nothing changes.
+    w.prompter.messages.clear();
+    workLine->setFocus();
+    QCoreApplication::processEvents(); // the edit puts its caret at the end once focused
+    workLine->selectAll();
+    QTest::keyClick(workLine, Qt::Key_Delete);
+    commit(workLine, QStringLiteral("大阪府大阪市北区梅田"));
+    QCOMPARE(w.addresses().text(u"KaishaJusho1"), QStringLiteral("大阪府大阪市北区梅田"));
+    w.click("BitBtnAddrFindKinmusaki");
+    QCOMPARE(w.prompter.messages.texts(), QStringList({QStringLiteral("郵便番号が見つかりませんでした。")}));
+    QCOMPARE(w.addresses().text(u"KaishaYubin"), QStringLiteral("100-0000"));
 }
 
 void FormCommandsTest::copyAndCsvExport()

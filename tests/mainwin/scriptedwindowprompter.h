@@ -24,6 +24,10 @@ public:
     Answer confirmYesNoCancel(const QString &text) override { return messages.confirmYesNoCancel(text); }
     void information(const QString &text) override { messages.information(text); }
     void error(const QString &text) override { messages.error(text); }
+    std::optional<qsizetype> chooseFromList(const QString &title, const QString &text, const QStringList &items) override
+    {
+        return messages.chooseFromList(title, text, items);
+    }
     std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
     void about(const QString &text) override { aboutTexts << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }

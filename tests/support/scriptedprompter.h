@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Answers the program's questions from a script and records every message,
 // so no test waits for a person.
@@ -17,6 +18,8 @@ public:
     };
 
     QList<Answer> answers; // taken from the front; Yes when empty
+    QList<std::optional<qsizetype>> choices; // taken from the front; the first line when empty
+    QList<QStringList> offeredLists;         // the lines of every list shown
     QList<Message> messages;
     std::function<void(const Message &)> onShow; // runs while the message would be up
 
@@ -38,6 +41,12 @@ public:
     }
     void information(const QString &text) override { record(QStringLiteral("information"), text); }
     void error(const QString &text) override { record(QStringLiteral("error"), text); }
+    std::optional<qsizetype> chooseFromList(const QString &, const QString &text, const QStringList &items) override
+    {
+        offeredLists << items;
+        record(QStringLiteral("chooseFromList"), text);
+        return choices.isEmpty() ? std::optional<qsizetype>(0) : choices.takeFirst();
+    }
 
     QStringList texts() const
     {

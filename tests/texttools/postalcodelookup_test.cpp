@@ -9,17 +9,21 @@ namespace {
 
 const QString kNotFound = QStringLiteral("住所が見つかりませんでした。");
 const QString kReplace = QStringLiteral("すでに住所が入力されています。\n検索結果で置き換えますか？");
+const QString kChoosePlace = QStringLiteral("この郵便番号には複数の地域があります。\n入力する住所を選んでください。");
 
 class PostalCodeLookup : public AddressBookTest {
 protected:
     PostalCodeLookup()
     {
-        // 0600000 is held by two rows; the first imported one is the answer.
+        // 0600000 is held by two rows of different places, 1000005 by two rows of one place.
         addZipRow(QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"), QStringLiteral("千代田"));
         addZipRow(QStringLiteral("0600000"), QStringLiteral("北海道"), QStringLiteral("札幌市中央区"),
                   QStringLiteral("以下に掲載がない場合"));
         addZipRow(QStringLiteral("0600000"), QStringLiteral("北海道"), QStringLiteral("札幌市中央区"), QStringLiteral("二番目"));
         addZipRow(QStringLiteral("10000__"), QStringLiteral("不正"), QStringLiteral("不正"), QStringLiteral("不正"));
+        addZipRow(QStringLiteral("1000005"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                  QStringLiteral("丸の内（次のビルを除く）"));
+        addZipRow(QStringLiteral("1000005"), QStringLiteral("東京都"), QStringLiteral("千代田区"), QStringLiteral("丸の内（その他）"));
     }
 
     void addZipRow(const QString &code, const QString &prefecture, const QString &city, const QString &town)
@@ -46,11 +50,12 @@ struct SearchCase {
     const char *label;
     QString shown;
     QString expected; // empty: not found
+    bool asks = false; // several places: the first line of the list is taken
 };
 
 class PostalCodeSearch : public PostalCodeLookup, public ::testing::WithParamInterface<SearchCase> {};
 
-TEST_P(PostalCodeSearch, FindsTheFirstRowOfExactlyThatCode)
+TEST_P(PostalCodeSearch, FindsThePlacesOfExactlyThatCode)
 {
     const SearchCase &c = GetParam();
     addRecord(QStringLiteral("山田"), {{"Jusho2", QStringLiteral("1-2-3")}, {"YubinBango", c.shown}});
@@ -62,7 +67,7 @@ TEST_P(PostalCodeSearch, FindsTheFirstRowOfExactlyThatCode)
         EXPECT_TRUE(addresses().isNull(u"Jusho1"));
     } else {
         EXPECT_EQ(outcome, LookupOutcome::Written);
-        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(prompter.texts(), c.asks ? QStringList({kChoosePlace}) : QStringList());
         EXPECT_EQ(addresses().state(), Dataset::State::Edit);
         EXPECT_EQ(addresses().text(u"Jusho1"), c.expected);
         // Line 2 and the code as typed stay; the workplace is not touched.
@@ -76,8 +81,8 @@ TEST_P(PostalCodeSearch, FindsTheFirstRowOfExactlyThatCode)
 INSTANTIATE_TEST_SUITE_P(
     Codes, PostalCodeSearch,
     ::testing::Values(SearchCase{"hyphenRemoved", QStringLiteral("100-0001"), QStringLiteral("東京都千代田区千代田")},
-                      SearchCase{"firstOfSeveral", QStringLiteral("060-0000"),
-                                 QStringLiteral("北海道札幌市中央区以下に掲載がない場合")},
+                      SearchCase{"severalPlaces", QStringLiteral("060-0000"), QStringLiteral("北海道札幌市中央区"), true},
+                      SearchCase{"severalRowsOnePlace", QStringLiteral("100-0005"), QStringLiteral("東京都千代田区丸の内")},
                       SearchCase{"unknown", QStringLiteral("999-9999"), QString()},
                       // Underscores are searched as they are, and no real code holds them.
                       SearchCase{"incomplete", QStringLiteral("100-00__"), QStringLiteral("不正不正不正")},
@@ -135,6 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).label)
                + (std::get<1>(info.param) == AddressSide::Home ? "Home" : "Work");
     });
+
+TEST_F(PostalCodeLookup, SeveralPlacesAreOfferedInTableOrderBeforeTheReplaceQuestion)
+{
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("元の住所")}});
+    prompter.choices = {1};
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(lookUpAddress(dm, QStringLiteral("060-0000"), AddressSide::Home, prompter), LookupOutcome::Written);
+    EXPECT_EQ(prompter.offeredLists,
+              QList<QStringList>({{QStringLiteral("北海道札幌市中央区"), QStringLiteral("北海道札幌市中央区二番目")}}));
+    EXPECT_EQ(prompter.texts(), QStringList({kChoosePlace, kReplace}));
+    EXPECT_EQ(addresses().text(u"Jusho1"), QStringLiteral("北海道札幌市中央区二番目"));
+}
+
+TEST_F(PostalCodeLookup, ChoosingNoPlaceChangesNothing)
+{
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("元の住所")}});
+    prompter.choices = {std::nullopt};
+    EXPECT_EQ(lookUpAddress(dm, QStringLiteral("060-0000"), AddressSide::Home, prompter), LookupOutcome::Declined);
+    EXPECT_EQ(prompter.texts(), QStringList({kChoosePlace})); // not asked to replace
+    EXPECT_EQ(addresses().text(u"Jusho1"), QStringLiteral("元の住所"));
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+}
 
 TEST_F(PostalCodeLookup, NoFromAPendingEditKeepsEditing)
 {
@@ -202,8 +229,8 @@ TEST_F(EmptyPostalCodeTable, FindsNothing)
 TEST_F(EmptyPostalCodeTable, TheSearchUsesTheCodeIndex)
 {
     store::SqliteStatement plan = dm.database().prepare(QStringLiteral(
-        "EXPLAIN QUERY PLAN SELECT \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" FROM \"ZipAddrs\".\"ZipAddrs\" "
-        "WHERE \"ZipCode\" = ? ORDER BY \"Counter\" LIMIT 1"));
+        "EXPLAIN QUERY PLAN SELECT \"Counter\", \"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\" "
+        "FROM \"ZipAddrs\".\"ZipAddrs\" WHERE \"ZipCode\" = ? ORDER BY \"Counter\""));
     QStringList steps;
     while (plan.step())
         steps << plan.columnText(3);
