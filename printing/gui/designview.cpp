@@ -181,6 +181,18 @@ void DesignView::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+void DesignView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int hit = objectAt(m_scene.document().definition().objects, objectPoint(event->position().toPoint()), tolerance());
+    if (event->button() == Qt::LeftButton && hit >= 0) {
+        m_scene.selection().set({hit});
+        Q_EMIT objectActivated(hit);
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
 void DesignView::updateCursor(const QPointF &point)
 {
     const DesignDocument &doc = m_scene.document();
@@ -258,6 +270,14 @@ void DesignView::keyPressEvent(QKeyEvent *event)
         // Plain Tab leaves the view for the property panel.
         if (event->modifiers() & Qt::ControlModifier) {
             stepSelection(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_scene.selection().single() >= 0) {
+            Q_EMIT objectActivated(m_scene.selection().single());
             event->accept();
             return;
         }

@@ -18,7 +18,8 @@ class DesignScene;
 // the grid (Alt: no snapping); drag on empty paper selects what the band
 // covers. Ctrl+wheel zooms.
 // Keys: arrows move the selection by the grid step (Alt: 0.1 mm), Shift with
-// arrows resizes, Ctrl+Tab and Ctrl+Shift+Tab step through the objects.
+// arrows resizes, Ctrl+Tab and Ctrl+Shift+Tab step through the objects,
+// Enter (or a double click) goes to the selected object's text.
 class DesignView : public QGraphicsView {
     Q_OBJECT
 
@@ -49,11 +50,14 @@ Q_SIGNALS:
     void zoomChanged(double zoom);
     // The pointer's place on the paper, millimetres from its corner.
     void pointerMoved(const QPointF &paperPoint);
+    // A double click on an object, or Enter with one selected: edit its text.
+    void objectActivated(int index);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 

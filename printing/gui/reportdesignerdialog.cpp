@@ -87,6 +87,7 @@ ReportDesignerDialog::ReportDesignerDialog(Report &report, DesignerDialogs &dial
     connect(&document(), &DesignDocument::changed, this, &ReportDesignerDialog::updateStatus);
     connect(m_view, &DesignView::zoomChanged, this,
             [this](double zoom) { m_zoom->setEditText(QStringLiteral("%1%").arg(qRound(zoom * 100))); });
+    connect(m_view, &DesignView::objectActivated, m_panel, &PropertyPanel::focusText);
     connect(m_view, &DesignView::pointerMoved, this, [this](const QPointF &at) {
         m_pointer->setText(QStringLiteral("X %1 mm　Y %2 mm").arg(mm(at.x()), mm(at.y())));
     });

@@ -34,12 +34,14 @@ const QMap<QString, QVariant> kRecord{{QStringLiteral("Simei"), QStringLiteral("
                                      {QStringLiteral("Jusho1"), QStringLiteral("東京都千代田区千代田1-1")},
                                      {QStringLiteral("YubinBango"), QStringLiteral("100-0001")}};
 
-// A report object over one record, and a designer window on it.
+// A report object over some records, the first current, and a designer window on it.
 struct Designer {
+    explicit Designer(int records = 1) : book(std::vector<QMap<QString, QVariant>>(size_t(records), kRecord)) {}
+
     TestProfile profile;
     QTemporaryDir dir;
     FontCache fonts;
-    FakeAddressBook book{{kRecord}};
+    FakeAddressBook book;
     Report report{QStringLiteral("frxReport1"), ReportDefinition{}, book.sources, fonts};
     ScriptedDesignerDialogs dialogs;
     std::unique_ptr<ReportDesignerDialog> window;
@@ -219,6 +221,12 @@ void DesignerDialogTest::theFieldPickerInsertsTheExpression()
     auto *text = qobject_cast<QPlainTextEdit *>(d.window->propertyPanel()->editor(QStringLiteral("text")));
     QVERIFY(text);
     QVERIFY(text->hasFocus());
+    // Back on the page, a double click on the box returns to its text.
+    const QString added_name = printing::objectName(d.doc().object(added));
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(added_name));
+    QVERIFY(d.view()->hasFocus());
+    QTest::mouseDClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(added_name));
+    QVERIFY(text->hasFocus());
     QTest::keyClicks(text, QStringLiteral("c/o "));
 
     FieldPicker *picker = d.window->propertyPanel()->fieldPicker();
@@ -377,14 +385,14 @@ void DesignerDialogTest::closingWithUnsavedChangesAsks()
 
 void DesignerDialogTest::previewShowsTheCurrentRecordWithTheEditsAndSaveAsRenames()
 {
-    Designer d;
+    Designer d(3);
     d.open(QStringLiteral("hagaki_tate_jitaku_all.fr3"));
     QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Simei")));
     d.key(Qt::Key_Left);
     d.window->action(QStringLiteral("ActionPreview"))->trigger();
     QCOMPARE(d.dialogs.reportPrompter.printing.previews.size(), 1);
     const PreparedReport &shown = d.dialogs.reportPrompter.printing.previews.front();
-    QCOMPARE(shown.pageCount(), 1);
+    QCOMPARE(shown.pageCount(), 1); // of three shown records, the current one
     bool found = false;
     for (const ReportObject &object : shown.pageAt(0).objects) {
         if (printing::objectName(object) == QStringLiteral("Simei")) {
