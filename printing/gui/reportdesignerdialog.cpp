@@ -334,28 +334,29 @@ void ReportDesignerDialog::updateStatus()
 
 ReportObject ReportDesignerDialog::resolveForDisplay(const ReportObject &object)
 {
-    ReportObject resolved = resolvedObject(object, m_session.report().sources(), m_session.templateFolder());
-    auto *picture = std::get_if<Picture>(&resolved);
-    if (!picture || picture->data.isEmpty())
-        return resolved;
-    // A camera photo decoded on every repaint would make dragging crawl: the
-    // page shows a copy no larger than the screen needs.
+    const auto *picture = std::get_if<Picture>(&object);
+    if (!picture)
+        return resolvedObject(object, m_session.report().sources(), m_session.templateFolder());
+    // A camera photo read and decoded on every repaint would make dragging
+    // crawl: the page shows a copy no larger than the screen needs, read once.
     const QString key = picture->field + u'|' + picture->file;
     auto it = m_pictures.find(key);
     if (it == m_pictures.end()) {
-        QImage image = QImage::fromData(picture->data);
-        QByteArray shown = picture->data;
+        const ReportObject resolved = resolvedObject(object, m_session.report().sources(), m_session.templateFolder());
+        QByteArray shown = std::get<Picture>(resolved).data;
+        QImage image = QImage::fromData(shown);
         if (!image.isNull() && std::max(image.width(), image.height()) > 800) {
             image = image.scaled(800, 800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            QBuffer buffer(&shown);
             shown.clear();
+            QBuffer buffer(&shown);
             buffer.open(QIODevice::WriteOnly);
             image.save(&buffer, "PNG");
         }
         it = m_pictures.insert(key, shown);
     }
-    picture->data = it.value();
-    return resolved;
+    Picture shown = *picture;
+    shown.data = it.value();
+    return shown;
 }
 
 bool ReportDesignerDialog::save()

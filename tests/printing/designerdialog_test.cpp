@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void newReportsAndObjectsStartWithTheDesignerDefaults();
     void closingWithUnsavedChangesAsks();
     void previewShowsTheCurrentRecordWithTheEditsAndSaveAsRenames();
+    void aPictureFileIsKeptBesideTheTemplateAndColoursComeFromTheDialog();
 };
 
 void DesignerDialogTest::movesByKeysUndoesRedoesSavesAndReloads()
@@ -413,6 +415,41 @@ void DesignerDialogTest::previewShowsTheCurrentRecordWithTheEditsAndSaveAsRename
     QVERIFY(!d.window->isWindowModified());
     if (qEnvironmentVariableIsSet("HARUNIRE_DESIGNER_SHOT"))
         d.window->grab().save(qEnvironmentVariable("HARUNIRE_DESIGNER_SHOT"));
+}
+
+void DesignerDialogTest::aPictureFileIsKeptBesideTheTemplateAndColoursComeFromTheDialog()
+{
+    Designer d;
+    d.open(QStringLiteral("hagaki_yoko_jitaku.fr3"));
+    QImage photo(2400, 1200, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QVERIFY(photo.save(d.path(QStringLiteral("logo.png"))));
+
+    d.window->action(QStringLiteral("ActionAddPicture"))->trigger();
+    const int added = d.window->selection().single();
+    QVERIFY(added >= 0);
+    d.dialogs.pictureFileAnswer = d.path(QStringLiteral("logo.png"));
+    QTest::mouseClick(d.window->propertyPanel()->findChild<QPushButton *>(QStringLiteral("Property_file_browse")),
+                      Qt::LeftButton);
+    QCOMPARE(d.dialogs.pictureFolders, QStringList{d.dir.path()});
+    QCOMPARE(std::get<Picture>(d.doc().object(added)).file, QStringLiteral("logo.png"));
+    // The page shows a screen-sized copy; the template keeps the file's name only.
+    const auto shown = std::get<Picture>(d.window->scene()->displayed(added));
+    const QImage copy = QImage::fromData(shown.data);
+    QCOMPARE(copy.size(), QSize(800, 400));
+
+    d.window->action(QStringLiteral("ActionAddRectangle"))->trigger();
+    const int rect = d.window->selection().single();
+    d.dialogs.colorAnswer = QColor(Qt::red);
+    QTest::mouseClick(d.window->propertyPanel()->findChild<QPushButton *>(QStringLiteral("Property_fill")), Qt::LeftButton);
+    QCOMPARE(std::get<Rectangle>(d.doc().object(rect)).fill, QColor(Qt::red));
+    QTest::mouseClick(d.window->propertyPanel()->findChild<QPushButton *>(QStringLiteral("Property_fill_none")),
+                      Qt::LeftButton);
+    QCOMPARE(std::get<Rectangle>(d.doc().object(rect)).fill.alpha(), 0);
+    d.dialogs.colorAnswer.reset(); // cancelled: nothing changes
+    const int steps = d.doc().undoStack().count();
+    QTest::mouseClick(d.window->propertyPanel()->findChild<QPushButton *>(QStringLiteral("Property_color")), Qt::LeftButton);
+    QCOMPARE(d.doc().undoStack().count(), steps);
 }
 
 QTEST_MAIN(DesignerDialogTest)
