@@ -4,7 +4,6 @@
 #include "snapping.h"
 
 #include <QGraphicsScene>
-#include <QHash>
 #include <functional>
 #include <vector>
 

@@ -375,7 +375,8 @@ void PropertyPanel::setEditorValue(const PropertyInfo &info, const QVariant &val
 
 void PropertyPanel::commit(const PropertyInfo &info, const QVariant &value)
 {
-    if (m_refreshing)
+    // A field left as the window closes has been handed over already.
+    if (m_refreshing || !isVisible())
         return;
     const int mergeKey = info.mergesEdits() ? m_mergeKey : 0;
     if (m_selection.isEmpty()) {
@@ -402,6 +403,19 @@ bool PropertyPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         ++m_mergeKey;
     return QScrollArea::eventFilter(watched, event);
+}
+
+void PropertyPanel::commitPendingEdits()
+{
+    for (const PropertyInfo &info : m_infos) {
+        QLineEdit *line = qobject_cast<QLineEdit *>(m_editors.value(info.key));
+        if (auto *combo = qobject_cast<QComboBox *>(m_editors.value(info.key)); combo && combo->isEditable())
+            line = combo->lineEdit();
+        if (line && line->isModified() && info.kind != PropertyKind::Text) {
+            line->setModified(false);
+            commit(info, line->text());
+        }
+    }
 }
 
 void PropertyPanel::focusText()

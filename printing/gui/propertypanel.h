@@ -32,6 +32,9 @@ public:
     FieldPicker *fieldPicker() const { return m_fieldPicker; }
     // Puts the caret into the text of the selected text box.
     void focusText();
+    // Fields that take their value when left (a list of lengths, a file, a
+    // font name) hand it over now: before saving, previewing or closing.
+    void commitPendingEdits();
 
 private:
     void rebuild();

@@ -97,7 +97,14 @@ ReportDesignerDialog::ReportDesignerDialog(Report &report, DesignerDialogs &dial
     m_view->setFocus();
 }
 
-ReportDesignerDialog::~ReportDesignerDialog() = default;
+ReportDesignerDialog::~ReportDesignerDialog()
+{
+    // A field that loses the focus hands over its value: the window lets go
+    // of the focus, and the editors go, while the document they work on is here.
+    hide();
+    delete m_panel;
+    delete m_view;
+}
 
 QAction *ReportDesignerDialog::makeAction(const char *name, const QString &text, const QKeySequence &shortcut)
 {
@@ -361,6 +368,7 @@ ReportObject ReportDesignerDialog::resolveForDisplay(const ReportObject &object)
 
 bool ReportDesignerDialog::save()
 {
+    m_panel->commitPendingEdits();
     if (m_session.fileName().isEmpty())
         return saveAs();
     QString error;
@@ -375,6 +383,7 @@ bool ReportDesignerDialog::save()
 
 bool ReportDesignerDialog::saveAs()
 {
+    m_panel->commitPendingEdits();
     const QString &current = m_session.fileName();
     const QString chosen = m_dialogs.chooseTemplateFile(current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
     if (chosen.isEmpty())
@@ -393,6 +402,7 @@ bool ReportDesignerDialog::saveAs()
 
 void ReportDesignerDialog::preview()
 {
+    m_panel->commitPendingEdits();
     m_session.applyToReport();
     m_session.report().ShowCurrentRecord(m_dialogs.prompter());
     // Preparing stores a pending edit of the record; the page shows what is stored.
@@ -462,6 +472,7 @@ void ReportDesignerDialog::restackSelection(bool toFront)
 
 bool ReportDesignerDialog::settleBeforeClosing()
 {
+    m_panel->commitPendingEdits();
     if (!m_session.isModified()) {
         m_session.applyToReport();
         return true;

@@ -19,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void closingWithUnsavedChangesAsks();
     void previewShowsTheCurrentRecordWithTheEditsAndSaveAsRenames();
     void aPictureFileIsKeptBesideTheTemplateAndColoursComeFromTheDialog();
+    void aFieldStillBeingTypedIsTakenWhenSaving();
 };
 
 void DesignerDialogTest::movesByKeysUndoesRedoesSavesAndReloads()
@@ -450,6 +452,26 @@ void DesignerDialogTest::aPictureFileIsKeptBesideTheTemplateAndColoursComeFromTh
     const int steps = d.doc().undoStack().count();
     QTest::mouseClick(d.window->propertyPanel()->findChild<QPushButton *>(QStringLiteral("Property_color")), Qt::LeftButton);
     QCOMPARE(d.doc().undoStack().count(), steps);
+}
+
+void DesignerDialogTest::aFieldStillBeingTypedIsTakenWhenSaving()
+{
+    Designer d;
+    d.open(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("YubinBango"), 0.05, 0.5));
+    auto *lefts = qobject_cast<QLineEdit *>(d.window->propertyPanel()->editor(QStringLiteral("lefts")));
+    QVERIFY(lefts);
+    lefts->setFocus();
+    lefts->selectAll();
+    QTest::keyClicks(lefts, QStringLiteral("1 8 15 23 30 37 44"));
+    QTest::keyClick(lefts, Qt::Key_S, Qt::ControlModifier); // without leaving the field
+    const TemplateReadResult reread = readTemplateFile(d.path(QStringLiteral("hagaki_tate_jitaku.fr3")));
+    QVERIFY(reread.definition);
+    for (const ReportObject &object : reread.definition->objects) {
+        if (const auto *postal = std::get_if<PostalCodeBoxes>(&object))
+            QCOMPARE(postal->boxLefts, (std::vector<double>{1, 8, 15, 23, 30, 37, 44}));
+    }
+    QVERIFY(!d.window->isWindowModified());
 }
 
 QTEST_MAIN(DesignerDialogTest)
