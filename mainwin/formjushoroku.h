@@ -107,6 +107,9 @@ private:
     // Print page commands.
     void wirePrinting();
     void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    // The template file dialog, then the chosen file loaded or its new name
+    // remembered; false when cancelled or the file did not load.
+    bool takeChosenTemplate(printing::Report &report);
     void printWithChosenTemplate(printing::Report &report);
     void designTemplate(printing::Report &report);
     void ButtonYokoJitakuClick();

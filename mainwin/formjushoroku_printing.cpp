@@ -52,35 +52,33 @@ void TFormJushoroku::printWithFixedTemplate(printing::Report &report, const char
     refreshCount();
 }
 
-void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
+bool TFormJushoroku::takeChosenTemplate(printing::Report &report)
 {
     const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
     if (!chosen)
+        return false;
+    // A file that does not load has told why and cleared the definition.
+    if (QFileInfo::exists(*chosen))
+        return report.LoadFromFile(*chosen, m_prompter);
+    // A new name: the definition held stays, and is what a save writes there.
+    report.setFileName(*chosen);
+    return true;
+}
+
+void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
+{
+    if (!takeChosenTemplate(report))
         return;
-    if (QFileInfo::exists(*chosen)) {
-        if (!report.LoadFromFile(*chosen, m_prompter))
-            return;
-    } else {
-        report.setFileName(*chosen);
-    }
     report.ShowReport(m_prompter);
     refreshCount();
 }
 
 void TFormJushoroku::designTemplate(printing::Report &report)
 {
-    const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
-    if (!chosen)
+    // The designer does not open over a file that failed to load, so nothing
+    // overwrites that file.
+    if (!takeChosenTemplate(report))
         return;
-    if (QFileInfo::exists(*chosen)) {
-        // A file that does not load has told why and cleared the definition;
-        // the designer does not open over it, so nothing overwrites that file.
-        if (!report.LoadFromFile(*chosen, m_prompter))
-            return;
-    } else {
-        // A new name: the designer opens on the definition held, and saving creates the file.
-        report.setFileName(*chosen);
-    }
     WindowDesignerDialogs dialogs(m_prompter, m_reports->DocDir());
     printing::ReportDesignerDialog designer(report, dialogs, this);
     setHelpContext(&designer, kDesignerHelpContext);

@@ -295,24 +295,8 @@ std::vector<Accessor<PostalCodeBoxes>> postalAccessors()
                         return true;
                     }});
     list.push_back(length<P>("top", QStringLiteral("枠の上端"), [](P &o) -> double & { return o.top; }));
-    list.push_back({lengthInfo("boxWidth", QStringLiteral("枠の幅"), 0.5, 100),
-                    [](const P &o) { return QVariant(o.boxSize.width()); },
-                    [](P &o, const QVariant &v) {
-                        const auto n = numberOf(v);
-                        if (!n || *n < 0.5 || *n > 100)
-                            return false;
-                        o.boxSize.setWidth(*n);
-                        return true;
-                    }});
-    list.push_back({lengthInfo("boxHeight", QStringLiteral("枠の高さ"), 0.5, 100),
-                    [](const P &o) { return QVariant(o.boxSize.height()); },
-                    [](P &o, const QVariant &v) {
-                        const auto n = numberOf(v);
-                        if (!n || *n < 0.5 || *n > 100)
-                            return false;
-                        o.boxSize.setHeight(*n);
-                        return true;
-                    }});
+    list.push_back(length<P>("boxWidth", QStringLiteral("枠の幅"), [](P &o) -> double & { return o.boxSize.rwidth(); }, 0.5, 100));
+    list.push_back(length<P>("boxHeight", QStringLiteral("枠の高さ"), [](P &o) -> double & { return o.boxSize.rheight(); }, 0.5, 100));
     list.push_back(fontFamily<P>("font", [](P &o) -> QString & { return o.fontFamily; }));
     list.push_back(number<P>(pointSizeInfo(), [](P &o) -> double & { return o.pointSize; }));
     list.push_back(boolean<P>("bold", QStringLiteral("太字"), [](P &o) -> bool & { return o.bold; }));

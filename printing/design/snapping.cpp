@@ -111,30 +111,22 @@ SnapResult snapMove(const QRectF &box, const QPointF &offset, const SnapTargets 
 PointSnap snapPoint(const QPointF &point, Qt::Orientations axes, const SnapTargets &targets, const SnapSettings &settings)
 {
     PointSnap result{point, {}};
-    if (axes & Qt::Horizontal) {
-        std::optional<Catch> x;
+    // One coordinate: to the nearest guide line across it, else to the grid.
+    auto snapAxis = [&](Qt::Orientation lines, double &value, double across) {
+        std::optional<Catch> caught;
         if (settings.toGuides)
-            x = nearestLine(linesOf(targets, Qt::Vertical), {point.x()}, point.y(), point.y(), Qt::Vertical,
-                            settings.threshold);
-        if (x) {
-            result.point.rx() += x->shift;
-            result.guides.push_back(x->guide);
+            caught = nearestLine(linesOf(targets, lines), {value}, across, across, lines, settings.threshold);
+        if (caught) {
+            value += caught->shift;
+            result.guides.push_back(caught->guide);
         } else if (settings.toGrid) {
-            result.point.setX(snapToGrid(point.x(), settings.gridStep));
+            value = snapToGrid(value, settings.gridStep);
         }
-    }
-    if (axes & Qt::Vertical) {
-        std::optional<Catch> y;
-        if (settings.toGuides)
-            y = nearestLine(linesOf(targets, Qt::Horizontal), {point.y()}, point.x(), point.x(), Qt::Horizontal,
-                            settings.threshold);
-        if (y) {
-            result.point.ry() += y->shift;
-            result.guides.push_back(y->guide);
-        } else if (settings.toGrid) {
-            result.point.setY(snapToGrid(point.y(), settings.gridStep));
-        }
-    }
+    };
+    if (axes & Qt::Horizontal)
+        snapAxis(Qt::Vertical, result.point.rx(), point.y());
+    if (axes & Qt::Vertical)
+        snapAxis(Qt::Horizontal, result.point.ry(), point.x());
     return result;
 }
 

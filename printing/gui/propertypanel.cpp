@@ -61,6 +61,18 @@ QIcon swatch(const QColor &color)
     return QIcon(pixmap);
 }
 
+// An editor with its buttons beside it, on one row.
+QWidget *rowOf(QWidget *editor, std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor, 1);
+    for (QWidget *button : buttons)
+        layout->addWidget(button);
+    return row;
+}
+
 QString colorText(const QColor &color)
 {
     return color.alpha() == 0 ? QStringLiteral("なし") : color.name();
@@ -305,12 +317,7 @@ QWidget *PropertyPanel::colorEditor(const PropertyInfo &info)
     none->setAutoDefault(false);
     none->setAccessibleName(QStringLiteral("%1なし").arg(info.label));
     connect(none, &QPushButton::clicked, this, [this, info] { commit(info, QColor(Qt::transparent)); });
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(button, 1);
-    layout->addWidget(none);
-    return row;
+    return rowOf(button, {none});
 }
 
 QWidget *PropertyPanel::fileEditor(const PropertyInfo &info)
@@ -333,12 +340,7 @@ QWidget *PropertyPanel::fileEditor(const PropertyInfo &info)
         commit(info, relative.startsWith(QStringLiteral("..")) ? QFileInfo(chosen).absoluteFilePath() : relative);
     });
     m_editors.insert(info.key, line);
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(line, 1);
-    layout->addWidget(browse);
-    return row;
+    return rowOf(line, {browse});
 }
 
 void PropertyPanel::setEditorValue(const PropertyInfo &info, const QVariant &value)
