@@ -29,6 +29,21 @@ QString uniqueObjectName(const ReportDefinition &definition, const QString &pref
     }
 }
 
+QPointF freePlace(const ReportDefinition &definition, const QPointF &at)
+{
+    QPointF place = at;
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (const ReportObject &object : definition.objects) {
+            const QPointF corner = objectBounds(object).topLeft();
+            taken = taken || (qAbs(corner.x() - place.x()) < 0.5 && qAbs(corner.y() - place.y()) < 0.5);
+        }
+        if (taken)
+            place += QPointF(5, 5);
+    }
+    return place;
+}
+
 ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, const QPointF &at)
 {
     switch (kind) {

@@ -22,6 +22,11 @@ QList<QRectF> postalFrameOn(const PageSetup &page);
 // A name no object of the definition has yet: the prefix and a number.
 QString uniqueObjectName(const ReportDefinition &definition, const QString &prefix);
 
+// Where a new object goes when its corner would be the point: a few
+// millimetres down and right of the point while an object already starts there,
+// so objects added one after another do not hide each other.
+QPointF freePlace(const ReportDefinition &definition, const QPointF &at);
+
 // A new object as the designer adds it, its corner at the point (object
 // coordinates), with the designer's defaults. A postal-code row on an upright
 // postcard lands in the printed frame wherever the point is.

@@ -420,7 +420,8 @@ void ReportDesignerDialog::newReport()
 
 void ReportDesignerDialog::addObject(ObjectKind kind)
 {
-    const ReportObject object = newObject(kind, document().definition(), m_view->placementPoint());
+    const ReportDefinition &def = document().definition();
+    const ReportObject object = newObject(kind, def, freePlace(def, m_view->placementPoint()));
     auto *command = new AddObjectsCommand(document(), {object},
                                           QStringLiteral("%1の追加").arg(objectKindLabel(object)));
     const std::vector<int> added = command->indices();

@@ -368,6 +368,9 @@ TEST(DesignNewObjects, StartWithTheDesignerDefaults)
     EXPECT_FALSE(printed.contains(QStringLiteral("Mincho"))) << printed.toStdString();
     def.objects.push_back(box);
     EXPECT_EQ(objectName(newObject(ObjectKind::Text, def, QPointF())), QStringLiteral("Text2"));
+    // The next one added at the same place goes beside it, not on it.
+    EXPECT_EQ(freePlace(def, QPointF(5, 5)), QPointF(10, 10));
+    EXPECT_EQ(freePlace(def, QPointF(30, 5)), QPointF(30, 5));
 
     // On plain A4 a postal-code row draws its own frame.
     EXPECT_TRUE(std::get<PostalCodeBoxes>(newObject(ObjectKind::PostalCode, def, QPointF(5, 5))).drawFrames);
