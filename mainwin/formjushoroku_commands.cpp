@@ -166,12 +166,15 @@ void TFormJushoroku::BitBtnCSVOutClick()
     const QString chosen = m_prompter.chooseSaveFile(m_dataModule->DocDir(), QStringLiteral("csv"));
     if (chosen.isEmpty())
         return;
+    store::Dataset &addresses = m_dataModule->DBTableJushoroku();
     std::optional<CsvExportSummary> summary;
     {
         const BusyCursor busy;
-        summary = exportShownRecordsToCsv(m_dataModule->DBTableJushoroku(), chosen);
+        const std::unique_ptr<WorkProgress> progress =
+            m_prompter.beginWork(QStringLiteral("CSVファイルへ書き出しています…"), addresses.recordCount());
+        summary = exportShownRecordsToCsv(addresses, chosen, progress.get());
     }
-    if (summary)
+    if (summary && !summary->cancelled)
         m_prompter.message(csvCompletionMessage(summary->replacedCharacters));
 }
 

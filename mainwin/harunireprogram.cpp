@@ -7,6 +7,7 @@
 #include "harunireapplication.h"
 #include "messageboxprompter.h"
 #include "reportmodule.h"
+#include "rowindexprefetch.h"
 #include "templateinstall.h"
 
 #include <QGuiApplication>
@@ -63,11 +64,13 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     MessageBoxPrompter prompter;
     app.setPrompter(&prompter);
 
+    const QString firstArgument = arguments.isEmpty() ? QString() : arguments.first();
+    // The address table's order is read on the side while the window is built.
+    const std::unique_ptr<store::RowIndexPrefetch> prefetch = store::TDtmJushoroku::prefetchAddressOrder(firstArgument);
     TFormJushoroku form(prompter);
     prompter.setParentWindow(&form);
-    const QString firstArgument = arguments.isEmpty() ? QString() : arguments.first();
     // Declared after the window, so it goes first at the end.
-    store::TDtmJushoroku dataModule(prompter, firstArgument);
+    store::TDtmJushoroku dataModule(prompter, firstArgument, nullptr, prefetch.get());
     form.setDataModule(&dataModule);
     if (dataModule.quitRequested())
         return 1;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -41,6 +43,41 @@ int ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QSt
     QApplication::restoreOverrideCursor();
     return result;
 }
+
+// A progress dialog over the window. Until it shows, the window still
+// repaints now and then, taking no input meanwhile; once shown, the dialog
+// holds the input and lets the window repaint as it moves on.
+class DialogProgress : public WorkProgress {
+public:
+    DialogProgress(QWidget *parent, const QString &text, int total)
+        : m_dialog(text, QStringLiteral("キャンセル"), 0, total, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("WorkProgressDialog"));
+        m_dialog.setWindowTitle(applicationTitle());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+        m_sinceEvents.start();
+    }
+
+    bool advance(int done) override
+    {
+        m_dialog.setValue(done);
+        // Also at the end: what follows (the file put in place) takes a while.
+        if (m_sinceEvents.elapsed() >= 25 || done >= m_dialog.maximum()) {
+            QApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+            m_sinceEvents.restart();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_sinceEvents;
+};
 
 const QString kYes = QStringLiteral("はい(&Y)");
 const QString kNo = QStringLiteral("いいえ(&N)");
@@ -119,6 +156,11 @@ void MessageBoxPrompter::about(const QString &text)
 void MessageBoxPrompter::message(const QString &text)
 {
     ask(m_parent, QMessageBox::NoIcon, applicationTitle(), text, {{QMessageBox::Ok, QString()}}, QMessageBox::Ok);
+}
+
+std::unique_ptr<WorkProgress> MessageBoxPrompter::beginWork(const QString &text, int total)
+{
+    return std::make_unique<DialogProgress>(m_parent, text, total);
 }
 
 QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString &defaultSuffix)

@@ -28,6 +28,7 @@ public:
     void openUrl(const QUrl &url) override;
     void message(const QString &text) override;
     QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
+    std::unique_ptr<WorkProgress> beginWork(const QString &text, int total) override;
     void showPreview(printing::ReportPreview &preview) override;
     std::optional<QString> chooseReportFile(const QString &folder) override;
     std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override;

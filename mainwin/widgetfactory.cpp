@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace mainwin {
 
@@ -120,7 +121,9 @@ NullableDateEdit *namedDateEdit(const char *objectName)
 {
     auto *date = new NullableDateEdit;
     date->setObjectName(QString::fromLatin1(objectName));
-    date->setMaximumWidth(140);
+    // Room for a whole date beside the calendar button.
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 40);
+    date->setMaximumWidth(std::max(140, date->minimumWidth()));
     return date;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "reportprompter.h"
+#include "workprogress.h"
 
 #include <QColor>
 #include <QFont>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -34,6 +36,15 @@ public:
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     // Runs the template designer modally; returns when it is closed.
     virtual void designReport(QDialog &designer) = 0;
+    // Progress of work of total steps: a dialog with the text and a cancel
+    // button that shows once the work has run about half a second, and closes
+    // when the returned object goes. Null: nobody watches.
+    virtual std::unique_ptr<WorkProgress> beginWork(const QString &text, int total)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(total);
+        return nullptr;
+    }
 };
 
 } // namespace mainwin

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
-  libsqlite3-dev libgtest-dev libharfbuzz-dev
+  libsqlite3-dev libicu-dev libgtest-dev libharfbuzz-dev
   libjpeg62-turbo-dev libexif-dev
   fonts-ipaexfont fonts-noto-cjk
 )

@@ -139,11 +139,17 @@ QString cutToBytes(const QString &text, int maxBytes)
 
 QByteArray encode(QStringView text, int *replaced)
 {
-    static thread_local Converter converter("CP932", "UTF-8");
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size());
-    const char *in = utf8.constData();
+    appendEncodedUtf8(utf8, out, replaced);
+    return out;
+}
+
+void appendEncodedUtf8(QByteArrayView utf8, QByteArray &out, int *replaced)
+{
+    static thread_local Converter converter("CP932", "UTF-8");
+    const char *in = utf8.data();
     size_t inLeft = size_t(utf8.size());
     int count = 0;
     while (!converter.convert(in, inLeft, out)) {
@@ -155,7 +161,6 @@ QByteArray encode(QStringView text, int *replaced)
     }
     if (replaced)
         *replaced = count;
-    return out;
 }
 
 QString decode(QByteArrayView bytes)

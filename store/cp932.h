@@ -18,6 +18,8 @@ QString cutToBytes(const QString &text, int maxBytes);
 
 // Encodes to CP932; a character it cannot encode becomes "?" and is counted.
 QByteArray encode(QStringView text, int *replaced = nullptr);
+// The same for text already in UTF-8 (which must be valid), appended to out.
+void appendEncodedUtf8(QByteArrayView utf8, QByteArray &out, int *replaced = nullptr);
 
 // Decodes CP932; a byte sequence that is not CP932 becomes U+FFFD.
 QString decode(QByteArrayView bytes);

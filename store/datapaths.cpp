@@ -25,6 +25,17 @@ bool makeDirectory(const QString &path)
 
 } // namespace
 
+namespace {
+
+QString databaseDirectoryIn(const QString &dataDir, const AppSettings &settings)
+{
+    // An empty value means no override: the tables stay in the data directory.
+    const QString configured = settings.readString(QStringLiteral("Database"), QStringLiteral("Directory"), dataDir);
+    return configured.isEmpty() ? dataDir : configured;
+}
+
+} // namespace
+
 DataPaths resolveDataPaths(const QString &profileDir, const QString &firstArgument, const AppSettings &settings,
                            Prompter &prompter)
 {
@@ -45,10 +56,15 @@ DataPaths resolveDataPaths(const QString &profileDir, const QString &firstArgume
         paths.dataDir = firstArgument;
     }
 
-    // An empty value means no override: the tables stay in the data directory.
-    const QString configured = settings.readString(QStringLiteral("Database"), QStringLiteral("Directory"), paths.dataDir);
-    paths.databaseDir = configured.isEmpty() ? paths.dataDir : configured;
+    paths.databaseDir = databaseDirectoryIn(paths.dataDir, settings);
     return paths;
+}
+
+QString databaseDirectoryFor(const QString &profileDir, const QString &firstArgument, const AppSettings &settings)
+{
+    const QString dataDir =
+        firstArgument.isEmpty() ? profileDir + QStringLiteral("/Documents/Ostrel/Harunire/Table") : firstArgument;
+    return databaseDirectoryIn(dataDir, settings);
 }
 
 } // namespace store

@@ -18,6 +18,10 @@ struct DataPaths {
 // The profile directory: USERPROFILE when set, otherwise HOME.
 QString profileDirectory();
 
+// Where the tables will be opened, as resolveDataPaths() settles it, without
+// creating anything or saying anything.
+QString databaseDirectoryFor(const QString &profileDir, const QString &firstArgument, const AppSettings &settings);
+
 // Creates the default directories, takes the first argument, then lets the
 // settings value Database/Directory override the database directory. Failures
 // are told through the prompter; start-up goes on.

@@ -2,6 +2,7 @@
 
 #include "cp932.h"
 #include "japanesecollation.h"
+#include "rowindex.h"
 #include "storeerror.h"
 
 #include <QDateTime>
@@ -29,6 +30,8 @@ QString Dataset::qualifiedTable() const
 
 void Dataset::setOrder(const QString &column, bool japanese)
 {
+    m_index.reset();
+    m_japaneseOrder = japanese && !column.isEmpty();
     if (column.isEmpty()) {
         m_orderColumn = -1;
         m_orderSql = QStringLiteral("ORDER BY rowid");
@@ -38,6 +41,26 @@ void Dataset::setOrder(const QString &column, bool japanese)
     m_orderSql = QStringLiteral("ORDER BY \"%1\"%2, rowid")
                      .arg(m_layout.columns[size_t(m_orderColumn)].name,
                           japanese ? QStringLiteral(" COLLATE ") + QLatin1StringView(kJapaneseCollation) : QString());
+}
+
+void Dataset::setFilterColumns(const QStringList &columns)
+{
+    for (const QString &column : columns)
+        columnOrThrow(column);
+    m_filterColumns = columns;
+}
+
+void Dataset::adoptIndex(std::unique_ptr<RowIndex> index)
+{
+    if (!index || !keepsIndex() || isActive())
+        return;
+    index->rebind(m_db, qualifiedTable());
+    m_index = std::move(index);
+}
+
+bool Dataset::keepsIndex() const
+{
+    return m_japaneseOrder && !m_master;
 }
 
 void Dataset::setMasterLink(Dataset *master, const QString &masterField, const QString &detailField)
@@ -69,6 +92,7 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    m_index.reset();
     m_ids.clear();
     m_cache.clear();
     m_pending.clear();
@@ -217,11 +241,16 @@ bool Dataset::post()
     bool reload = true;
     if (m_state == State::Insert) {
         rowId = insertPending();
+        if (m_index)
+            m_index->refresh(*rowId);
     } else {
         rowId = m_editRowId;
         reload = changesRowSet();
-        if (std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end())
+        if (std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end()) {
             updatePending(m_editRowId);
+            if (m_index)
+                m_index->refresh(m_editRowId);
+        }
     }
     m_pending.clear();
     m_modified = false;
@@ -282,6 +311,8 @@ bool Dataset::remove()
         statement.run();
         transaction.commit();
     }
+    if (m_index)
+        m_index->remove(rowId);
     const int fallback = m_current;
     reloadIds();
     placeAfterReload(std::nullopt, fallback);
@@ -306,6 +337,7 @@ bool Dataset::refresh()
     if (!checkBrowseMode())
         return false;
     const auto rowId = currentRowId();
+    m_index.reset(); // the table may have been written past this cursor
     reloadIds();
     placeAfterReload(rowId, m_current);
     Q_EMIT rowsReset();
@@ -406,8 +438,35 @@ bool Dataset::fire(Event event)
     return it == m_handlers.constEnd() || (*it)(*this);
 }
 
+void Dataset::reloadIdsFromIndex()
+{
+    if (!m_index)
+        m_index = std::make_unique<RowIndex>(m_db, qualifiedTable(), m_layout.columns[size_t(m_orderColumn)].name);
+    std::vector<QString> columns;
+    std::vector<QVariant> values;
+    for (const QString &column : m_filterColumns)
+        columns.push_back(column);
+    m_index->hold(columns);
+    columns.clear();
+    if (m_filtered) {
+        for (int column : m_filter.columns())
+            columns.push_back(m_layout.columns[size_t(column)].name);
+        values = m_filter.parameters();
+    }
+    m_index->hold(columns);
+    if (!m_index->isBuilt())
+        m_index->build();
+    m_index->select(columns, values, m_ids);
+}
+
 void Dataset::reloadIds(bool keepCache)
 {
+    if (keepsIndex()) {
+        reloadIdsFromIndex();
+        if (!keepCache)
+            m_cache.clear();
+        return;
+    }
     QStringList conditions;
     if (m_filtered && !m_filter.isEmpty())
         conditions << u'(' + m_filter.sql() + u')';
@@ -464,7 +523,7 @@ const Dataset::Row &Dataset::rowAt(int index) const
     return *m_cache.insert(rowId, readRow(rowId));
 }
 
-Dataset::Row Dataset::readRow(qint64 rowId) const
+SqliteStatement &Dataset::rowQuery() const
 {
     if (!m_rowQuery) {
         QStringList names;
@@ -473,18 +532,40 @@ Dataset::Row Dataset::readRow(qint64 rowId) const
         m_rowQuery.emplace(m_db.prepare(
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), qualifiedTable())));
     }
-    SqliteStatement &query = *m_rowQuery;
+    return *m_rowQuery;
+}
+
+Dataset::Row Dataset::readRow(qint64 rowId) const
+{
+    SqliteStatement &query = rowQuery();
     query.bindInt(1, rowId);
     Row row(int(m_layout.columns.size()));
     if (query.step()) {
         for (int i = 0; i < row.size(); ++i)
-            row[i] = fromStorage(m_layout.columns[size_t(i)], query.columnValue(i));
+            row[i] = storedValue(m_layout.columns[size_t(i)], query.columnValue(i));
     }
     query.reset();
     return row;
 }
 
-QVariant Dataset::fromStorage(const Column &column, const QVariant &stored) const
+void Dataset::readStoredRow(int index, const std::function<void(const SqliteStatement *row)> &read) const
+{
+    if (index < 0 || index >= recordCount()) {
+        read(nullptr);
+        return;
+    }
+    SqliteStatement &query = rowQuery();
+    query.bindInt(1, m_ids[size_t(index)]);
+    const bool found = query.step();
+    // Reset even when the reader throws, so the statement holds no read lock.
+    struct Reset {
+        SqliteStatement &query;
+        ~Reset() { query.reset(); }
+    } reset{query};
+    read(found ? &query : nullptr);
+}
+
+QVariant Dataset::storedValue(const Column &column, const QVariant &stored)
 {
     if (stored.isNull())
         return QVariant();

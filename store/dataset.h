@@ -9,13 +9,17 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace store {
+
+class RowIndex;
 
 // A cursor over one table, as the views and commands of the program share it:
 // the rows that the filter and the master link let through, in the table's
@@ -42,7 +46,16 @@ public:
     const QString &tableName() const { return m_layout.name; }
 
     // Order: the column (optionally in Japanese order), ties by row id. Empty: row id only.
+    // A table in Japanese order without a master link keeps its order and the
+    // values its filters test in memory, so moving and filtering read no rows.
     void setOrder(const QString &column, bool japanese);
+    // Columns that filters of this table will test, read into memory with the
+    // order so that a change of filter reads nothing (other columns are read
+    // when a filter first tests them).
+    void setFilterColumns(const QStringList &columns);
+    // Takes over an index of this table built elsewhere from the same rows
+    // (a prefetch), before the table is opened; null changes nothing.
+    void adoptIndex(std::unique_ptr<RowIndex> index);
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     void setHandler(Event event, Handler handler);
     void setDeleteHook(DeleteHook hook) { m_deleteHook = std::move(hook); }
@@ -118,6 +131,12 @@ public:
 
     // A stored row by position, for views; null outside the rows.
     QVariant valueAt(int index, int column) const;
+    // A stored row by position as SQLite holds it, for readers of many rows
+    // (an export) that would only churn the cache: read gets a statement whose
+    // columns are the layout's, in order, or null when the row is gone.
+    void readStoredRow(int index, const std::function<void(const SqliteStatement *row)> &read) const;
+    // A value as SQLite holds it, in the form value() gives.
+    static QVariant storedValue(const Column &column, const QVariant &stored);
 
     // The text form of a value of the given column: dates as yyyy/MM/dd,
     // booleans as True/False.
@@ -142,7 +161,7 @@ private:
     void reloadIds(bool keepCache = false);
     const Row &rowAt(int index) const;
     Row readRow(qint64 rowId) const;
-    QVariant fromStorage(const Column &column, const QVariant &stored) const;
+    SqliteStatement &rowQuery() const;
     QVariant normalised(const Column &column, const QVariant &value) const;
     qint64 insertPending();
     void updatePending(qint64 rowId);
@@ -152,12 +171,17 @@ private:
     void placeAfterReload(std::optional<qint64> rowId, int fallbackIndex);
     bool changesRowSet() const;
     QString qualifiedTable() const;
+    bool keepsIndex() const;
+    void reloadIdsFromIndex();
 
     SqliteDb &m_db;
     const TableLayout &m_layout;
     QString m_schema;
     QString m_orderSql;
     int m_orderColumn = -1;
+    bool m_japaneseOrder = false;
+    QStringList m_filterColumns;
+    std::unique_ptr<RowIndex> m_index;
     mutable std::optional<SqliteStatement> m_rowQuery;
     std::optional<SqliteStatement> m_idsQuery;
     QString m_idsSql;

@@ -4,6 +4,8 @@
 #include "appsettings.h"
 #include "japanesecollation.h"
 #include "prompter.h"
+#include "rowindex.h"
+#include "rowindexprefetch.h"
 #include "storeerror.h"
 #include "ziptablelayout.h"
 
@@ -24,7 +26,28 @@ QString trimmedName(const QString &name)
     return name.mid(begin, end - begin);
 }
 
-TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent)
+namespace {
+
+// The columns the selection bar filters on, held in memory with the order.
+QStringList selectionColumns()
+{
+    return {QStringLiteral("IsDispData"), QStringLiteral("IsInsatu"), QStringLiteral("Sohusaki")};
+}
+
+const QString kOrderColumn = QStringLiteral("Hurigana");
+
+} // namespace
+
+std::unique_ptr<RowIndexPrefetch> TDtmJushoroku::prefetchAddressOrder(const QString &firstArgument)
+{
+    const AppSettings settings;
+    const QString file = databaseDirectoryFor(profileDirectory(), firstArgument, settings) + u'/' +
+                         QLatin1StringView(kJushoFileName);
+    return std::make_unique<RowIndexPrefetch>(file, jushoLayout().name, kOrderColumn, selectionColumns());
+}
+
+TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent,
+                             RowIndexPrefetch *prefetch)
     : QObject(parent), m_prompter(prompter), m_db(std::make_unique<SqliteDb>(QStringLiteral(":memory:")))
 {
     registerJapaneseCollation(m_db->handle());
@@ -33,7 +56,7 @@ TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, Q
     m_gazou = std::make_unique<Dataset>(*m_db, gazouLayout(), gazouLayout().name);
     m_zipAddrs = std::make_unique<Dataset>(*m_db, zipAddrsLayout(), zipAddrsLayout().name);
     wireRules();
-    DataModuleCreate(firstArgument);
+    DataModuleCreate(firstArgument, prefetch);
 }
 
 TDtmJushoroku::~TDtmJushoroku()
@@ -47,7 +70,8 @@ TDtmJushoroku::~TDtmJushoroku()
 void TDtmJushoroku::wireRules()
 {
     using Event = Dataset::Event;
-    m_jusho->setOrder(QStringLiteral("Hurigana"), true);
+    m_jusho->setOrder(kOrderColumn, true);
+    m_jusho->setFilterColumns(selectionColumns());
     m_jusho->setFilter(QStringLiteral("[IsDispData] = True"), true);
     m_jusho->setHandler(Event::AfterInsert, [this](Dataset &t) { return DBTableJushorokuAfterInsert(t); });
     m_jusho->setHandler(Event::AfterEdit, [this](Dataset &t) { return DBTableJushorokuAfterEdit(t); });
@@ -61,7 +85,7 @@ void TDtmJushoroku::wireRules()
     m_gazou->setHandler(Event::AfterScroll, [this](Dataset &t) { return LabelMakisuRefresh(t); });
 }
 
-void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
+void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefetch *prefetch)
 {
     const AppSettings settings;
     m_paths = resolveDataPaths(profileDirectory(), firstArgument, settings, m_prompter);
@@ -80,9 +104,13 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
     m_readOnly = isReadOnlyBook(m_paths.databaseDir);
     if (m_readOnly)
         m_prompter.warning(m_paths.databaseDir + QStringLiteral("は読み取り専用です。変更は保存できません。"));
+    // The prefetch reads the address file; it must be done before the file is locked.
+    if (prefetch)
+        prefetch->wait();
     try {
         for (const TableFile &table : tables) {
-            m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName), table.layout.name);
+            const QString file = m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName);
+            m_db->attach(file, table.layout.name);
             // The address book is one person's and one program's: holding its
             // files locked spares a lock and a check of the file on every row
             // read, and keeps a second copy of the program from writing over it.
@@ -92,6 +120,8 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument)
             }
             ensureTable(*m_db, table.layout, table.layout.name);
             table.dataset.setReadOnly(m_readOnly);
+            if (prefetch && &table.dataset == m_jusho.get() && prefetch->databaseFile() == file)
+                m_jusho->adoptIndex(prefetch->take(RowIndexPrefetch::changeCounterOf(file)));
             table.dataset.open();
         }
     } catch (const StoreError &error) {

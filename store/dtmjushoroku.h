@@ -12,6 +12,7 @@
 namespace store {
 
 class Prompter;
+class RowIndexPrefetch;
 
 // The data module: settles the data directory, connects the database, makes
 // sure the three tables exist and opens them, and holds the record rules as
@@ -22,8 +23,15 @@ class TDtmJushoroku : public QObject {
 public:
     // Runs the whole start-up of the store. Failures are told through the
     // prompter and never stop it; a table that could not be opened stays inactive.
-    TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent = nullptr);
+    // A prefetch of the address table's order, started before, is taken over
+    // when it read the same file as it still is.
+    TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent = nullptr,
+                  RowIndexPrefetch *prefetch = nullptr);
     ~TDtmJushoroku() override;
+
+    // Starts reading the address table's order and selection columns on a
+    // thread of its own, to be handed to the constructor. Touches nothing.
+    static std::unique_ptr<RowIndexPrefetch> prefetchAddressOrder(const QString &firstArgument);
 
     const DataPaths &paths() const { return m_paths; }
     const QString &DataDir() const { return m_paths.dataDir; }
@@ -54,7 +62,7 @@ Q_SIGNALS:
     void photoCountChanged(const QString &caption);
 
 private:
-    void DataModuleCreate(const QString &firstArgument);
+    void DataModuleCreate(const QString &firstArgument, RowIndexPrefetch *prefetch);
     void wireRules();
     void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
     static bool isReadOnlyBook(const QString &directory);

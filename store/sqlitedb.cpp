@@ -189,6 +189,19 @@ qint64 SqliteStatement::columnInt(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
+int SqliteStatement::columnType(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
+}
+
+QByteArrayView SqliteStatement::columnBytes(int column) const
+{
+    // Asking for the text first keeps a number from being read as a blob.
+    const auto *data = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
+                                                                         : sqlite3_column_text(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
+}
+
 QString SqliteStatement::columnText(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));

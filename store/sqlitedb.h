@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -67,6 +68,10 @@ public:
     QByteArrayView columnUtf8(int column) const;
     QByteArray columnBlob(int column) const;
     QVariant columnValue(int column) const;
+    // Without copying, for scans: the value's SQLite type (SQLITE_INTEGER, ...)
+    // and its bytes as stored (a text in UTF-8), valid until the next step.
+    int columnType(int column) const;
+    QByteArrayView columnBytes(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;

@@ -24,8 +24,20 @@ private:
     }
 };
 
-// Writes count address records with varied names, readings, addresses and
-// marks into Jusho.db of dataDir (created with its layout when missing).
+// Writes count address records into Jusho.db of dataDir (created with its
+// layout when missing), as a real book looks: common surnames and given names
+// with their readings (so many readings repeat, some differ only by a voiced
+// mark or a small kana, a few are missing), home addresses from the postal
+// service's KEN_ALL.CSV, a workplace for some, telephones, birthdays, remarks,
+// and the marks and destinations in the proportions people use them.
 void fillAddressBook(const QString &dataDir, int count);
+
+// Adds photos small JPEGs to Gazou.db of dataDir, made from the shared sample
+// photos scaled down, spread over the first records of Jusho.db (some records
+// get several). Needs a QGuiApplication or QApplication for the JPEG writer.
+void fillPhotos(const QString &dataDir, int photos);
+
+// Where the shared test data lies (KEN_ALL.CSV, photos/).
+QString sharedDataDir();
 
 } // namespace bench

@@ -9,9 +9,12 @@ class Dataset;
 
 namespace mainwin {
 
+class WorkProgress;
+
 struct CsvExportSummary {
     QString filePath;       // the file written, with the suffix added when it had none
     int replacedCharacters; // characters CP932 cannot encode, written as "?"
+    bool cancelled = false; // the user stopped it: no file was written
 };
 
 // The chosen name, with ".csv" appended when it has no suffix.
@@ -27,7 +30,12 @@ QString csvFileNameWithSuffix(const QString &chosenFileName);
 // row rule has told the user why) or no record is shown. Afterwards the last
 // shown record is current. Throws StoreError, naming the file, when it cannot
 // be written.
-std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName);
+//
+// progress, when given, hears of the records written; when it asks to stop,
+// the export ends without touching the file (an earlier one stays as it was)
+// and the first shown record stays current.
+std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName,
+                                                        WorkProgress *progress = nullptr);
 
 // What the window says once the file is written.
 QString csvCompletionMessage(int replacedCharacters);

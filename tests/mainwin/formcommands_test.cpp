@@ -4,7 +4,9 @@
 #include "testenvironment.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,7 +298,24 @@ void FormCommandsTest::copyAndCsvExport()
     QCOMPARE(w.prompter.messages.texts(), QStringList({QStringLiteral("CSVファイルへ保存しました。")}));
     QFile file(w.path(QStringLiteral("book.csv")));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().count("\r\n"), 3); // header and two records
+    const QByteArray written = file.readAll();
+    file.close();
+    QCOMPARE(written.count("\r\n"), 3); // header and two records
+    // The export reported its progress to the end, with a way to stop it.
+    QCOMPARE(w.prompter.works.size(), 1);
+    QCOMPARE(w.prompter.works[0].text, QStringLiteral("CSVファイルへ書き出しています…"));
+    QCOMPARE(w.prompter.works[0].total, 2);
+    QCOMPARE(w.prompter.works[0].advances.last(), 2);
+
+    // Stopped, it leaves the earlier file as it was and says nothing.
+    w.prompter.messages.clear();
+    w.prompter.stopWorkAt = 0;
+    w.click("BitBtnCSVOut");
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    QCOMPARE(QFileInfo(file).dir().entryList({QStringLiteral("book*")}, QDir::Files),
+             QStringList({QStringLiteral("book.csv")}));
 }
 
 QTEST_MAIN(FormCommandsTest)

@@ -75,4 +75,35 @@ public:
     QString pictureAnswer;  // empty: the user cancels
     QStringList pictureDialogs; // the file chosen last, at each opening
     QList<QPair<QString, QString>> saveDialogs;
+
+    // Long work: its text and total, and every step it reported; the user
+    // stops it at the first report that reaches stopWorkAt (never when negative).
+    struct Work {
+        QString text;
+        int total = 0;
+        QList<int> advances;
+    };
+    QList<Work> works;
+    int stopWorkAt = -1;
+
+    std::unique_ptr<mainwin::WorkProgress> beginWork(const QString &text, int total) override
+    {
+        works.append({text, total, {}});
+        return std::make_unique<Progress>(*this, int(works.size()) - 1);
+    }
+
+private:
+    class Progress : public mainwin::WorkProgress {
+    public:
+        Progress(ScriptedWindowPrompter &owner, int work) : m_owner(owner), m_work(work) {}
+        bool advance(int done) override
+        {
+            m_owner.works[m_work].advances.append(done);
+            return m_owner.stopWorkAt < 0 || done < m_owner.stopWorkAt;
+        }
+
+    private:
+        ScriptedWindowPrompter &m_owner;
+        int m_work;
+    };
 };

@@ -2,6 +2,7 @@
 #include "cp932.h"
 #include "csvexport.h"
 #include "selectionfilter.h"
+#include "workprogress.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,111 @@ TEST_F(CsvExport, WithNoRecordShownNothingIsWritten)
     const QString path = folder() + QStringLiteral("/none.csv");
     EXPECT_FALSE(exportShownRecordsToCsv(addresses(), path));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Records the steps reported and stops the work once asked to.
+class RecordingProgress : public WorkProgress {
+public:
+    explicit RecordingProgress(int stopAt = -1) : m_stopAt(stopAt) {}
+    bool advance(int done) override
+    {
+        steps.push_back(done);
+        return m_stopAt < 0 || done < m_stopAt;
+    }
+    std::vector<int> steps;
+
+private:
+    int m_stopAt;
+};
+
+TEST_F(CsvExport, ReportsProgressToTheLastRecord)
+{
+    fill();
+    RecordingProgress progress;
+    const auto summary = exportShownRecordsToCsv(addresses(), folder() + QStringLiteral("/p.csv"), &progress);
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->cancelled);
+    EXPECT_EQ(progress.steps, std::vector<int>({0, 2}));
+    EXPECT_EQ(readFile(summary->filePath), readFile(QStringLiteral(HARUNIRE_COMMANDS_TEST_DATA "/expected_export.csv")));
+}
+
+TEST_F(CsvExport, AStoppedExportLeavesNoFileAndAnEarlierOneAsItWas)
+{
+    fill();
+    const QString fresh = folder() + QStringLiteral("/fresh.csv");
+    const QString earlier = folder() + QStringLiteral("/earlier.csv");
+    writeFile(earlier, "earlier export\r\n");
+    for (int stopAt : {0, 2}) { // before the first record, after the last
+        for (const QString &path : {fresh, earlier}) {
+            RecordingProgress progress(stopAt);
+            const auto summary = exportShownRecordsToCsv(addresses(), path, &progress);
+            ASSERT_TRUE(summary);
+            EXPECT_TRUE(summary->cancelled);
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(readFile(earlier), QByteArray("earlier export\r\n"));
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList({QStringLiteral("earlier.csv")}));
+    }
+}
+
+// What the export writes, worked out value by value through the cursor: the
+// text form of each value as the cursor gives it, quotes doubled, in CP932.
+QByteArray exportThroughTheCursor(const Dataset &addresses)
+{
+    const std::vector<store::Column> &columns = addresses.layout().columns;
+    QByteArray out;
+    int replaced = 0;
+    auto quoted = [&](const QString &text) {
+        QString doubled = text;
+        out += store::cp932::encode(u'"' + doubled.replace(u'"', QStringLiteral("\"\"")) + u'"', &replaced);
+    };
+    for (size_t i = 0; i < columns.size(); ++i) {
+        out += i > 0 ? "," : "";
+        quoted(columns[i].displayLabel());
+    }
+    out += "\r\n";
+    for (int row = 0; row < addresses.recordCount(); ++row) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            out += i > 0 ? "," : "";
+            const QVariant value = addresses.valueAt(row, int(i));
+            if (columns[i].type == store::ColumnType::Graphic)
+                out += '"' + value.toByteArray().replace("\"", "\"\"") + '"';
+            else
+                quoted(Dataset::textOf(columns[i], value));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+TEST_F(CsvExport, WritesEveryStoredValueAsTheCursorShowsIt)
+{
+    fill();
+    // Values as other tools leave them: marks as text or reals, numbers as
+    // text, dates in other forms or impossible, texts that are not UTF-8 or
+    // begin with a byte-order mark, blobs in text columns.
+    const char *const rows[] = {
+        "'True', 'abc', CAST(x'ff41' AS TEXT), '2020-02-30', x'22410a', 2",
+        "0.5, 3.7, CAST(x'efbbbf41' AS TEXT), '2020/01/05', 'text \"picture\"', 'yes'",
+        "2, '42', x'8e9a', '2020-1-5', NULL, 0",
+        "NULL, NULL, 'a\"b,c' || char(10) || 'd', '0001-01-01', NULL, 1",
+        "1, 7, '😀 ' || char(0) || ' 末尾', '9999-12-31', NULL, -1",
+        "1, -3, '', 20200101, NULL, 1.0",
+        "1, 0, 'ア', '2020-01-05T10:00', NULL, NULL",
+        "1, 0, 'イ', 'garbage', NULL, 'True'",
+    };
+    for (const char *values : rows) {
+        dm.database().exec(QStringLiteral(
+            "INSERT INTO \"Jusho\".\"Jusho\" (IsDispData, Renban, Simei, Tanjobi, Gazou, IsInsatu) VALUES (%1)")
+                               .arg(QString::fromUtf8(values)));
+    }
+    ASSERT_TRUE(addresses().setFilter(QString(), true));
+    ASSERT_TRUE(addresses().refresh());
+    ASSERT_EQ(addresses().recordCount(), 3 + int(std::size(rows)));
+
+    const QString path = folder() + QStringLiteral("/awkward.csv");
+    ASSERT_TRUE(exportShownRecordsToCsv(addresses(), path));
+    EXPECT_EQ(readFile(path), exportThroughTheCursor(addresses()));
 }
 
 TEST(CsvFileName, GetsTheSuffixOnlyWhenItHasNone)

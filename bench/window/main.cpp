@@ -1,0 +1,382 @@
+// Times the real window on a generated book (real names and readings, KEN_ALL
+// addresses, photos), each figure beside its reference, in one run:
+//
+//   start-up      Harunire started to its window shown with the count, against
+//                 a bare Qt window started the same way (both whole processes)
+//   selection     every click on the selection bar, repaint included, against
+//                 SQLite's own scan of the shown rows' readings
+//   step, scroll  a navigator click and a page of the list, repaint included,
+//                 against one frame (16 ms)
+//   CSV export    the CSV button to the file written, against the sqlite3 shell
+//                 writing the same rows through iconv (sqlite_csv.sh)
+//   memory        peak of Harunire after stepping through every photo, against
+//                 the bare window's
+//   freezes       the longest time the window did not get to its events during
+//                 each kind of work
+//
+// usage: bench_window [records] [photos] [rounds]
+// The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "benchaddressbook.h"
+#include "dtmjushoroku.h"
+#include "formjushoroku.h"
+#include "harunireprogram.h"
+#include "messageboxprompter.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Peak resident memory of this process, in MB.
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Quits once the widget has painted for the first time.
+class QuitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+// Answers without dialogs; progress goes through the real progress dialog.
+class BenchPrompter : public mainwin::MessageBoxPrompter {
+public:
+    QString saveAs;
+    void warning(const QString &text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    bool confirmYesNo(const QString &) override { return true; }
+    bool confirmOkCancel(const QString &) override { return true; }
+    Answer confirmYesNoCancel(const QString &) override { return Answer::No; }
+    void information(const QString &) override {}
+    void error(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void message(const QString &) override {}
+    QString chooseSaveFile(const QString &, const QString &) override { return saveAs; }
+};
+
+// The window and data module as the program makes them.
+struct Session {
+    explicit Session(const QString &folder)
+    {
+        form = std::make_unique<mainwin::TFormJushoroku>(prompter);
+        prompter.setParentWindow(form.get());
+        dataModule = std::make_unique<store::TDtmJushoroku>(prompter, folder);
+        form->setDataModule(dataModule.get());
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            std::fprintf(stderr, "the window was not exposed\n");
+        QApplication::processEvents();
+    }
+    ~Session()
+    {
+        dataModule.reset();
+        form.reset();
+    }
+    template <typename T = QWidget>
+    T *find(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    store::Dataset &addresses() { return dataModule->DBTableJushoroku(); }
+
+    BenchPrompter prompter;
+    std::unique_ptr<mainwin::TFormJushoroku> form;
+    std::unique_ptr<store::TDtmJushoroku> dataModule;
+};
+
+// One piece of work done to the window and everything it repaints as a result.
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QApplication::processEvents();
+    return elapsedMs(timer);
+}
+
+// The longest wait of the event loop while work ran.
+class FreezeWatch {
+public:
+    FreezeWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, elapsedMs(m_sinceTick));
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, elapsedMs(m_sinceTick));
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
+int runChild(const QString &mode, const QString &folder, int argc, char **argv)
+{
+    if (mode == QStringLiteral("harunire")) {
+        QuitAfterFirstPaint quit;
+        QByteArray argument = folder.toLocal8Bit();
+        char *args[] = {argv[0], argument.data(), nullptr};
+        int count = 2;
+        return mainwin::runHarunire(count, args, [&quit](mainwin::TFormJushoroku &form) {
+            form.installEventFilter(&quit);
+        });
+    }
+    QApplication app(argc, argv);
+    if (mode == QStringLiteral("bare")) {
+        QuitAfterFirstPaint quit;
+        QLabel window(QStringLiteral("件数：0"));
+        window.resize(800, 610);
+        window.installEventFilter(&quit);
+        window.show();
+        const int result = app.exec();
+        std::printf("%.1f\n", peakMemoryMb());
+        return result;
+    }
+    // memory: every photo shown once, on the photo page.
+    Session session(folder);
+    session.find<QTabWidget>("cxPageControlJushoCard")->setCurrentIndex(2);
+    QApplication::processEvents();
+    std::vector<qint64> owners;
+    {
+        store::SqliteStatement query = session.dataModule->database().prepare(
+            QStringLiteral("SELECT DISTINCT MasterCounter FROM \"Gazou\".\"Gazou\" ORDER BY MasterCounter"));
+        while (query.step())
+            owners.push_back(query.columnInt(0));
+    }
+    store::Dataset &photos = session.dataModule->DBTableGazou();
+    auto *nextPhoto = session.find<QAbstractButton>("CaptionDBNavi1_Next");
+    int shown = 0;
+    for (qint64 owner : owners) {
+        if (!session.addresses().locate(owner))
+            continue;
+        QApplication::processEvents();
+        for (int i = 0; i < photos.recordCount(); ++i, ++shown) {
+            if (i > 0)
+                QTest::mouseClick(nextPhoto, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    }
+    std::printf("%.1f %d\n", peakMemoryMb(), shown);
+    return 0;
+}
+
+struct ChildRun {
+    double ms = 0;
+    QString output;
+};
+
+ChildRun runChildProcess(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    process.waitForFinished(-1);
+    ChildRun run{elapsedMs(timer), QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
+    if (process.exitCode() != 0)
+        std::fprintf(stderr, "child %s failed: %s\n", qPrintable(arguments.join(u' ')),
+                     process.readAllStandardError().constData());
+    return run;
+}
+
+bool runShellExport(const QString &database, const QString &out)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(HARUNIRE_SQLITE_CSV_SCRIPT), {database, out});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void line(const char *what, double figure, const char *unit, const char *reference, double referenceFigure)
+{
+    std::printf("  %-36s %9.2f %-3s | %-34s %9.2f %s\n", what, figure, unit, reference, referenceFigure, unit);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 4 && QByteArray(argv[1]) == "--child")
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv);
+
+    QApplication app(argc, argv);
+    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int photoCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
+    const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+
+    QTemporaryDir profile;
+    qputenv("USERPROFILE", profile.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
+    const QString folder = profile.filePath(QStringLiteral("book"));
+    QDir().mkpath(folder);
+    QDir().mkpath(profile.filePath(QStringLiteral("Documents/Ostrel/Harunire")));
+    bench::fillAddressBook(folder, records);
+    bench::fillPhotos(folder, photoCount);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    // Start-up, the two programs in turn.
+    std::vector<double> bareTimes, harunireTimes;
+    double bareMemory = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const ChildRun bare = runChildProcess({QStringLiteral("--child"), QStringLiteral("bare"), folder}, environment);
+        bareTimes.push_back(bare.ms);
+        bareMemory = bare.output.toDouble();
+        harunireTimes.push_back(
+            runChildProcess({QStringLiteral("--child"), QStringLiteral("harunire"), folder}, environment).ms);
+    }
+    const QStringList memory =
+        runChildProcess({QStringLiteral("--child"), QStringLiteral("memory"), folder}, environment).output.split(u' ');
+
+    // The shell's export, while no data module holds the file.
+    std::vector<double> shellTimes;
+    const QString shellCsv = profile.filePath(QStringLiteral("shell.csv"));
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!runShellExport(folder + QStringLiteral("/Jusho.db"), shellCsv))
+            return 1;
+        shellTimes.push_back(elapsedMs(timer));
+    }
+
+    Session session(folder);
+    const int shownAtStart = session.addresses().recordCount();
+    std::vector<double> scanTimes;
+    for (int round = 0; round < rounds; ++round) {
+        scanTimes.push_back(timed([&] {
+            store::SqliteStatement scan = session.dataModule->database().prepare(
+                QStringLiteral("SELECT rowid, Hurigana FROM \"Jusho\".\"Jusho\" WHERE IsDispData = 1"));
+            qsizetype characters = 0;
+            while (scan.step())
+                characters += scan.columnBytes(1).size();
+            if (characters == 0)
+                std::fprintf(stderr, "the scan read nothing\n");
+        }));
+    }
+
+    // Every selection, clicking through the five controls.
+    const char *const clicks[] = {"RadioButtonJitaku",   "RadioButtonKinmusaki", "RadioButtonHumon",  "CheckBoxDispAll",
+                                  "RadioButtonJitaku",   "CheckBoxInsatuTrue",   "RadioButtonKinmusaki", "RadioButtonHumon",
+                                  "CheckBoxDispAll",     "RadioButtonJitaku",    "CheckBoxInsatuTrue", "RadioButtonHumon"};
+    std::vector<double> selectionTimes;
+    for (int round = 0; round < rounds; ++round) {
+        for (const char *name : clicks) {
+            auto *control = session.find<QAbstractButton>(name);
+            selectionTimes.push_back(timed([&] { QTest::mouseClick(control, Qt::LeftButton); }));
+        }
+    }
+
+    // Steps and pages at the start's selection.
+    std::vector<double> stepTimes, jumpTimes, pageTimes;
+    auto *next = session.find<QAbstractButton>("CaptionDBNavi2_Next");
+    auto *prior = session.find<QAbstractButton>("CaptionDBNavi2_Prior");
+    for (int i = 0; i < 100 * rounds; ++i)
+        stepTimes.push_back(timed([&] { QTest::mouseClick(i % 4 == 3 ? prior : next, Qt::LeftButton); }));
+    for (int round = 0; round < rounds; ++round) {
+        jumpTimes.push_back(timed([&] { QTest::mouseClick(session.find<QAbstractButton>("CaptionDBNavi2_Last"), Qt::LeftButton); }));
+        jumpTimes.push_back(timed([&] { QTest::mouseClick(session.find<QAbstractButton>("CaptionDBNavi2_First"), Qt::LeftButton); }));
+    }
+    auto *list = session.find<QAbstractItemView>("cxGrid1DBBandedTableView1");
+    list->setFocus();
+    for (int i = 0; i < 40 * rounds; ++i)
+        pageTimes.push_back(timed([&] { QTest::keyClick(list, i % 5 == 4 ? Qt::Key_PageUp : Qt::Key_PageDown); }));
+
+    // The export, from the button to the file, watched for freezes.
+    std::vector<double> exportTimes, exportFreezes;
+    session.prompter.saveAs = profile.filePath(QStringLiteral("harunire.csv"));
+    for (int round = 0; round < rounds; ++round) {
+        FreezeWatch watch;
+        exportTimes.push_back(timed([&] { QTest::mouseClick(session.find<QAbstractButton>("BitBtnCSVOut"), Qt::LeftButton); }));
+        exportFreezes.push_back(watch.stop());
+    }
+    const qint64 oursBytes = QFileInfo(session.prompter.saveAs).size();
+    const qint64 shellBytes = QFileInfo(shellCsv).size();
+
+    std::printf("records: %d (%d shown at start), photos: %d, rounds: %d; medians unless said\n", records, shownAtStart,
+                photoCount, rounds);
+    std::printf("  %-36s %13s | %-34s\n", "Harunire", "", "reference");
+    line("start to window with count", median(harunireTimes), "ms", "bare Qt window", median(bareTimes));
+    std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireTimes) / median(bareTimes));
+    line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", median(scanTimes));
+    line("selection switch, median click", median(selectionTimes), "ms", "a quarter of that scan", median(scanTimes) / 4);
+    line("step (next, prior), worst", worst(stepTimes), "ms", "one frame", 16);
+    line("step (next, prior), median", median(stepTimes), "ms", "one frame", 16);
+    line("jump (first, last), worst", worst(jumpTimes), "ms", "one frame", 16);
+    line("page of the list, worst", worst(pageTimes), "ms", "one frame", 16);
+    line("page of the list, median", median(pageTimes), "ms", "one frame", 16);
+    line("CSV export of the shown records", median(exportTimes), "ms", "sqlite3 -csv | iconv", median(shellTimes));
+    std::printf("  %-36s %9.2f x   (goal: at most 1.5; files %lld and %lld bytes)\n", "  ratio",
+                median(exportTimes) / median(shellTimes), static_cast<long long>(oursBytes),
+                static_cast<long long>(shellBytes));
+    line("longest freeze during the export", worst(exportFreezes), "ms", "no freeze over", 100);
+    line("peak memory after every photo", memory.value(0).toDouble(), "MB", "bare Qt window", bareMemory);
+    std::printf("  %-36s %9d     (goal: under 120 MB)\n", "  photos shown", memory.value(1).toInt());
+    return 0;
+}

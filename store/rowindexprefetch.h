@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace store {
+
+class RowIndex;
+
+// Builds a table's row index on a thread of its own, through a connection
+// of its own that only reads, while the program builds its window. The data
+// module takes it over once it holds the file, and only if the file is still
+// as it was read; otherwise it reads the rows itself.
+class RowIndexPrefetch {
+public:
+    RowIndexPrefetch(QString databaseFile, QString table, QString orderColumn, QStringList heldColumns);
+    ~RowIndexPrefetch();
+    RowIndexPrefetch(const RowIndexPrefetch &) = delete;
+    RowIndexPrefetch &operator=(const RowIndexPrefetch &) = delete;
+
+    const QString &databaseFile() const { return m_databaseFile; }
+    // Waits until the thread has stopped reading the file, which it must
+    // before another connection locks it.
+    void wait();
+    // The index read from the file, if the file's change counter still reads
+    // changeCounter; null otherwise, and after the first call.
+    std::unique_ptr<RowIndex> take(std::optional<quint32> changeCounter);
+
+    // The change counter in the header of a database file in rollback-journal
+    // mode; nothing when the file cannot be read.
+    static std::optional<quint32> changeCounterOf(const QString &databaseFile);
+
+private:
+    void run();
+
+    QString m_databaseFile;
+    QString m_table;
+    QString m_orderColumn;
+    QStringList m_heldColumns;
+    std::unique_ptr<RowIndex> m_index;
+    std::optional<quint32> m_counter;
+    std::thread m_thread;
+};
+
+} // namespace store
