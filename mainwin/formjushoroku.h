@@ -107,7 +107,11 @@ private:
     // Print page commands.
     void wirePrinting();
     void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    // The template file dialog, then the chosen file loaded or its new name
+    // remembered; false when cancelled or the file did not load.
+    bool takeChosenTemplate(printing::Report &report);
     void printWithChosenTemplate(printing::Report &report);
+    void designTemplate(printing::Report &report);
     void ButtonYokoJitakuClick();
     void ButtonTateJitakuClick();
     void ButtonYokoKinmuClick();
@@ -120,6 +124,8 @@ private:
     void ButtonlabelkinmusakiClick();
     void Button1SelectClick();
     void ButtonAllSelectClick();
+    void ButtonFR3DesignClick();
+    void ButtonFR3AllDesignClick();
 
     // A named control of the window; it must exist.
     template <typename T>

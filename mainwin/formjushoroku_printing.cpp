@@ -1,9 +1,13 @@
 // The print page's commands: each fixed button loads its template from the
 // document folder when the file is there and shows its report object; the
-// choose buttons load any file the user picks. The engine lies in printing/.
+// choose buttons load any file the user picks; the design buttons open the
+// template designer over a report object. The engine lies in printing/.
 #include "formjushoroku.h"
 
+#include "helpcontext.h"
+#include "reportdesignerdialog.h"
 #include "reportmodule.h"
+#include "windowdesignerdialogs.h"
 #include "windowprompter.h"
 
 #include <QFileInfo>
@@ -30,6 +34,8 @@ void TFormJushoroku::wirePrinting()
         {"Buttonlabelkinmusaki", &TFormJushoroku::ButtonlabelkinmusakiClick},
         {"Button1Select", &TFormJushoroku::Button1SelectClick},
         {"ButtonAllSelect", &TFormJushoroku::ButtonAllSelectClick},
+        {"ButtonFR3Design", &TFormJushoroku::ButtonFR3DesignClick},
+        {"ButtonFR3AllDesign", &TFormJushoroku::ButtonFR3AllDesignClick},
     };
     for (const Handler &h : handlers)
         connect(child<QPushButton>(h.button), &QPushButton::clicked, this, h.handler);
@@ -46,18 +52,40 @@ void TFormJushoroku::printWithFixedTemplate(printing::Report &report, const char
     refreshCount();
 }
 
-void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
+bool TFormJushoroku::takeChosenTemplate(printing::Report &report)
 {
     const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
     if (!chosen)
+        return false;
+    // A file that does not load has told why and cleared the definition.
+    if (QFileInfo::exists(*chosen))
+        return report.LoadFromFile(*chosen, m_prompter);
+    // A new name: the definition held stays, and is what a save writes there.
+    report.setFileName(*chosen);
+    return true;
+}
+
+void TFormJushoroku::printWithChosenTemplate(printing::Report &report)
+{
+    if (!takeChosenTemplate(report))
         return;
-    if (QFileInfo::exists(*chosen)) {
-        if (!report.LoadFromFile(*chosen, m_prompter))
-            return;
-    } else {
-        report.setFileName(*chosen);
-    }
     report.ShowReport(m_prompter);
+    refreshCount();
+}
+
+void TFormJushoroku::designTemplate(printing::Report &report)
+{
+    // The designer does not open over a file that failed to load, so nothing
+    // overwrites that file.
+    if (!takeChosenTemplate(report))
+        return;
+    WindowDesignerDialogs dialogs(m_prompter, m_reports->DocDir());
+    printing::ReportDesignerDialog designer(report, dialogs, this);
+    setHelpContext(&designer, kDesignerHelpContext);
+    connect(&designer, &printing::ReportDesignerDialog::helpRequested, this,
+            [this] { m_prompter.openUrl(helpUrl(kDesignerHelpContext)); });
+    m_prompter.designReport(designer);
+    // A preview from the designer stores a pending new record first.
     refreshCount();
 }
 
@@ -131,6 +159,18 @@ void TFormJushoroku::ButtonAllSelectClick()
 {
     if (m_reports)
         printWithChosenTemplate(m_reports->frxReportAll());
+}
+
+void TFormJushoroku::ButtonFR3DesignClick()
+{
+    if (m_reports)
+        designTemplate(m_reports->frxReport1());
+}
+
+void TFormJushoroku::ButtonFR3AllDesignClick()
+{
+    if (m_reports)
+        designTemplate(m_reports->frxReportAll());
 }
 
 } // namespace mainwin

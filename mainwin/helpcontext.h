@@ -10,6 +10,8 @@ namespace mainwin {
 // Controls carry their help context number in this property.
 inline constexpr const char *kHelpContextProperty = "helpContext";
 inline constexpr int kWindowHelpContext = 4;
+// The design buttons of the print page and the designer window.
+inline constexpr int kDesignerHelpContext = 28;
 
 void setHelpContext(QWidget *widget, int context);
 // The context of the widget, or of the nearest enclosing widget that has one.

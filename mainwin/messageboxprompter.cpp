@@ -7,6 +7,7 @@
 #include "reportpreviewdialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -215,6 +216,21 @@ QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> MessageBoxPrompter::chooseColor(const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, m_parent, QStringLiteral("色の選択"));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+void MessageBoxPrompter::designReport(QDialog &designer)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    designer.exec();
+    QApplication::restoreOverrideCursor();
 }
 
 void MessageBoxPrompter::openUrl(const QUrl &url)

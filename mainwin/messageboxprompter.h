@@ -33,6 +33,8 @@ public:
     std::optional<QString> chooseReportFile(const QString &folder) override;
     std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override;
     QString choosePicture(const QString &lastChosen) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+    void designReport(QDialog &designer) override;
 
 private:
     QPointer<QWidget> m_parent;

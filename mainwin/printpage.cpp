@@ -141,7 +141,7 @@ QWidget *PrintPage::buildCurrentRecordPage()
                                    {"ButtonFR3Design", "レポートファイルの設計"}},
                                   4));
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("Button1Select")), 29);
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3Design")), 28);
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3Design")), kDesignerHelpContext);
     return page;
 }
 
@@ -161,7 +161,7 @@ QWidget *PrintPage::buildShownRecordsPage()
                                    {"ButtonAllSelect", "レポートファイル(.fr3)を\n選んで印刷する"},
                                    {"ButtonFR3AllDesign", "レポートファイルの設計"}}));
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonAllSelect")), 29);
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3AllDesign")), 28);
+    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3AllDesign")), kDesignerHelpContext);
     return page;
 }
 

@@ -3,10 +3,13 @@
 #include "reportprompter.h"
 #include "workprogress.h"
 
+#include <QColor>
 #include <QFont>
 #include <QUrl>
 #include <memory>
 #include <optional>
+
+class QDialog;
 
 namespace mainwin {
 
@@ -29,6 +32,10 @@ public:
     // The open dialog for a photo (JPEG files, or any file), starting beside
     // the file chosen last. Empty when the user cancels.
     virtual QString choosePicture(const QString &lastChosen) = 0;
+    // The colour dialog; nothing when the user cancels.
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // Runs the template designer modally; returns when it is closed.
+    virtual void designReport(QDialog &designer) = 0;
     // Progress of work of total steps: a dialog with the text and a cancel
     // button that shows once the work has run about half a second, and closes
     // when the returned object goes. Null: nobody watches.

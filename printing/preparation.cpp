@@ -85,6 +85,12 @@ PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const 
 
 } // namespace
 
+ReportObject resolvedObject(const ReportObject &object, DataSourceSet &sources, const QString &templateFolder)
+{
+    Resolver resolver(sources, templateFolder);
+    return resolver.resolve(object);
+}
+
 QString postalDigits(const QString &text)
 {
     QString digits;

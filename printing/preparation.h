@@ -30,6 +30,11 @@ struct PrepareResult {
 // first; when the record rules refuse, nothing is prepared.
 PrepareResult prepareReport(const ReportDefinition &definition, DataSourceSet &sources, const PrepareOptions &options = {});
 
+// One object with its fields read where the sources stand now, without a
+// run: nothing is stored and no cursor moves (the designer's view of the
+// current record).
+ReportObject resolvedObject(const ReportObject &object, DataSourceSet &sources, const QString &templateFolder);
+
 // Digits of a postal code, full-width ones made half-width; the rest left out.
 QString postalDigits(const QString &text);
 

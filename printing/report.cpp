@@ -3,6 +3,7 @@
 #include "datasources.h"
 #include "preparation.h"
 #include "reportpreview.h"
+#include "reportfields.h"
 #include "reportprompter.h"
 #include "templateformat.h"
 
@@ -35,12 +36,24 @@ bool Report::LoadFromFile(const QString &path, ReportPrompter &prompter)
 
 bool Report::ShowReport(ReportPrompter &prompter)
 {
+    return show(prompter, QString());
+}
+
+bool Report::ShowCurrentRecord(ReportPrompter &prompter)
+{
+    // Both address sources read the same cursor; the photo source keeps its rows.
+    return show(prompter, m_definition.mainDataSource == kShownRecordsSource ? kCurrentRecordSource : QString());
+}
+
+bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
+{
     if (m_definition.isEmpty()) {
         prompter.information(QStringLiteral("レポートに印刷するものがありません。"));
         return false;
     }
     std::unique_ptr<ProgressReporter> progress;
     PrepareOptions options;
+    options.mainSourceOverride = mainSourceOverride;
     options.templateFolder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
     options.progress = [&](int done, int total) {
         if (!progress && total > kProgressThreshold && done == 1)

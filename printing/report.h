@@ -33,8 +33,16 @@ public:
     // them in the modal preview; returns when it is closed. False when
     // nothing was shown (refused, cancelled, or nothing to print).
     bool ShowReport(ReportPrompter &prompter);
+    // The same for the current record only, whatever address rows the
+    // definition steps through (the designer's preview).
+    bool ShowCurrentRecord(ReportPrompter &prompter);
+
+    DataSourceSet &sources() { return m_sources; }
+    FontCache &fonts() { return m_fonts; }
 
 private:
+    bool show(ReportPrompter &prompter, const QString &mainSourceOverride);
+
     QString m_name;
     ReportDefinition m_definition;
     QString m_fileName;

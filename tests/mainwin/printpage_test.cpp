@@ -1,4 +1,8 @@
+#include "designview.h"
+#include "helpcontext.h"
+#include "reportdesignerdialog.h"
 #include "reportmodule.h"
+#include "templateformat.h"
 #include "templateinstall.h"
 #include "testenvironment.h"
 #include "windowsession.h"
@@ -85,6 +89,9 @@ private Q_SLOTS:
     void anEditTypedOnThePrintPageIsStoredAndPrinted();
     void templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory();
     void allRecordsRunsFollowTheSelection();
+    void theDesignButtonsOpenTheDesignerOverTheirReportObject();
+    void aNewTemplateFromATypedNameSavesToThatName();
+    void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
 };
 
 void PrintPageTest::withoutTemplatesEveryButtonPrintsTheBuiltInLayout()
@@ -259,6 +266,136 @@ void PrintPageTest::allRecordsRunsFollowTheSelection()
     QVERIFY(labels.isLabelSheet());
     QCOMPARE(labels.units.size(), size_t(3));
     QCOMPARE(labels.pageCount(), 1);
+}
+
+namespace {
+
+// The designer the window opened, worked by keys: the named object moved one
+// millimetre right, saved with Ctrl+S, then closed.
+void moveRightAndSave(QDialog &window, const QString &objectName)
+{
+    auto &designer = static_cast<printing::ReportDesignerDialog &>(window);
+    printing::DesignDocument &doc = designer.document();
+    int index = -1;
+    for (int i = 0; i < doc.objectCount(); ++i) {
+        if (printing::objectName(doc.object(i)) == objectName)
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    const QRectF r = printing::objectBounds(doc.object(index));
+    printing::DesignView *view = designer.view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->viewportPoint(r.center()));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    designer.close();
+}
+
+QRectF rectIn(const printing::ReportDefinition &def, const QString &objectName)
+{
+    for (const printing::ReportObject &object : def.objects) {
+        if (printing::objectName(object) == objectName)
+            return printing::objectBounds(object);
+    }
+    return QRectF();
+}
+
+} // namespace
+
+void PrintPageTest::theDesignButtonsOpenTheDesignerOverTheirReportObject()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    // Cancelling the dialog does nothing.
+    w.click("ButtonFR3Design");
+    QCOMPARE(w.prompter.printing.fileDialogFolders, QStringList{w.docDir()});
+    QCOMPARE(w.prompter.designerRuns, 0);
+
+    w.putShipped(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    const QString path = QDir(w.docDir()).filePath(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    const QRectF before = rectIn(*printing::readTemplateFile(path).definition, QStringLiteral("Simei"));
+    w.prompter.printing.fileAnswers = {path};
+    int helpContext = 0;
+    w.prompter.onDesigner = [&](QDialog &designer) {
+        helpContext = mainwin::helpContextOf(&designer);
+        QVERIFY(designer.isModal());
+        // F1 opens the guide at the designer's section.
+        QTest::keyClick(&designer, Qt::Key_F1);
+        moveRightAndSave(designer, QStringLiteral("Simei"));
+    };
+    w.click("ButtonFR3Design");
+    QCOMPARE(w.prompter.designerRuns, 1);
+    QCOMPARE(helpContext, 28);
+    QCOMPARE(w.prompter.openedUrls.size(), 1);
+    QCOMPARE(w.prompter.openedUrls[0].fragment(), QStringLiteral("ctx-28"));
+    QCOMPARE(w.reports->frxReport1().FileName(), path);
+    const printing::ReportDefinition saved = *printing::readTemplateFile(path).definition;
+    QCOMPARE(rectIn(saved, QStringLiteral("Simei")), before.translated(1, 0));
+    // The report object holds what was designed; its button prints it.
+    QCOMPARE(w.reports->frxReport1().definition(), saved);
+    w.press("ButtonYokoJitaku"); // its file is missing
+    QCOMPARE(layoutOf(w.previews().back()), QStringLiteral("vertical"));
+    QCOMPARE(w.reports->frxReportAll().FileName(), QString());
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+
+    // The shown-records design button serves the other report object.
+    w.putShipped(QStringLiteral("label_jitaku.fr3"));
+    const QString labels = QDir(w.docDir()).filePath(QStringLiteral("label_jitaku.fr3"));
+    w.prompter.printing.fileAnswers = {labels};
+    w.prompter.onDesigner = [](QDialog &designer) { designer.close(); };
+    w.printSubPage(1);
+    w.click("ButtonFR3AllDesign");
+    QCOMPARE(w.prompter.designerRuns, 2);
+    QCOMPARE(w.reports->frxReportAll().FileName(), labels);
+    QVERIFY(w.reports->frxReportAll().definition().labels);
+}
+
+void PrintPageTest::aNewTemplateFromATypedNameSavesToThatName()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    const QString typed = QDir(w.docDir()).filePath(QStringLiteral("mine.fr3"));
+    w.prompter.printing.fileAnswers = {typed};
+    printing::ReportDefinition opened;
+    w.prompter.onDesigner = [&](QDialog &designer) {
+        opened = static_cast<printing::ReportDesignerDialog &>(designer).document().definition();
+        QVERIFY(!QFile::exists(typed)); // nothing written before saving
+        moveRightAndSave(designer, QStringLiteral("Memo4"));
+    };
+    w.click("ButtonFR3Design");
+    // The designer opened on the definition held: the built-in postcard.
+    QCOMPARE(opened.page.size(), QSizeF(148, 100));
+    QCOMPARE(w.reports->frxReport1().FileName(), typed);
+    const printing::TemplateReadResult saved = printing::readTemplateFile(typed);
+    QVERIFY(saved.definition);
+    QCOMPARE(rectIn(*saved.definition, QStringLiteral("Memo4")), rectIn(opened, QStringLiteral("Memo4")).translated(1, 0));
+    QVERIFY(w.prompter.saveDialogs.isEmpty()); // saved to the typed name without asking
+    // The button that chooses a template prints it.
+    w.prompter.printing.fileAnswers = {typed};
+    w.click("Button1Select");
+    QCOMPARE(layoutOf(w.previews().back()), QStringLiteral("built-in"));
+}
+
+void PrintPageTest::aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.putTemplate(QStringLiteral("broken.fr3"), "<harunire-report version=\"1\"><text size=\"big\"/>");
+    const QString path = QDir(w.docDir()).filePath(QStringLiteral("broken.fr3"));
+    w.prompter.printing.fileAnswers = {path};
+    w.click("ButtonFR3Design");
+    QCOMPARE(w.prompter.designerRuns, 0);
+    QCOMPARE(w.prompter.messages.messages.size(), 1);
+    QCOMPARE(w.prompter.messages.messages[0].kind, QStringLiteral("warning"));
+    QVERIFY(w.prompter.messages.messages[0].text.startsWith(QStringLiteral("レポートテンプレート「broken.fr3」が壊れています")));
+    // As a failed load leaves it: the definition cleared, the name remembered, the file untouched.
+    QVERIFY(w.reports->frxReport1().definition().isEmpty());
+    QCOMPARE(w.reports->frxReport1().FileName(), path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("<harunire-report version=\"1\"><text size=\"big\"/>"));
+    w.prompter.messages.clear();
+    w.press("ButtonYokoJitaku");
+    QCOMPARE(w.prompter.messages.texts(), QStringList{QStringLiteral("レポートに印刷するものがありません。")});
 }
 
 QTEST_MAIN(PrintPageTest)

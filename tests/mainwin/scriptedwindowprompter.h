@@ -4,7 +4,10 @@
 #include "scriptedreportprompter.h"
 #include "windowprompter.h"
 
+#include <QDialog>
 #include <QList>
+#include <QTest>
+#include <functional>
 
 // The window's dialogs answered from a script.
 class ScriptedWindowPrompter : public mainwin::WindowPrompter {
@@ -47,6 +50,27 @@ public:
         return pictureAnswer;
     }
 
+    std::optional<QColor> chooseColor(const QColor &initial) override
+    {
+        colorDialogs << initial;
+        return colorAnswer;
+    }
+    // The designer is shown, not run modally: onDesigner works it and closes it.
+    void designReport(QDialog &designer) override
+    {
+        ++designerRuns;
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        if (onDesigner)
+            onDesigner(designer);
+        else
+            designer.reject();
+    }
+
+    std::optional<QColor> colorAnswer; // nothing: the user cancels
+    QList<QColor> colorDialogs;
+    std::function<void(QDialog &)> onDesigner;
+    int designerRuns = 0;
     QString saveFileAnswer; // empty: the user cancels
     QString pictureAnswer;  // empty: the user cancels
     QStringList pictureDialogs; // the file chosen last, at each opening

@@ -2,6 +2,7 @@
 
 #include "fakesources.h"
 #include "fontcache.h"
+#include "inkbounds.h"
 #include "preparation.h"
 #include "reportrenderer.h"
 #include "tablelayout.h"
@@ -12,9 +13,6 @@
 #include <QMap>
 #include <QPainter>
 #include <gtest/gtest.h>
-
-// Pages are measured at 254 dpi: ten pixels to the millimetre.
-inline constexpr double kPxPerMm = 10.0;
 
 inline printing::ReportDefinition shipped(const QString &name)
 {
@@ -36,33 +34,6 @@ inline QImage renderObjects(printing::FontCache &fonts, const QSizeF &pageMm, co
     QPainter painter(&image);
     printing::ReportRenderer(fonts).render(painter, printing::PreparedPage{objects}, kPxPerMm);
     return image;
-}
-
-// The bounding box of the ink (any pixel clearly darker than white) in millimetres;
-// empty when there is none.
-inline QRectF inkBounds(const QImage &image, const QRectF &withinMm = QRectF())
-{
-    QRect area = image.rect();
-    if (!withinMm.isNull()) {
-        area = QRect(QPoint(qFloor(withinMm.left() * kPxPerMm), qFloor(withinMm.top() * kPxPerMm)),
-                     QPoint(qCeil(withinMm.right() * kPxPerMm) - 1, qCeil(withinMm.bottom() * kPxPerMm) - 1))
-                   .intersected(image.rect());
-    }
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(line[x]) < 160) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return QRectF();
-    return QRectF(left / kPxPerMm, top / kPxPerMm, (right - left + 1) / kPxPerMm, (bottom - top + 1) / kPxPerMm);
 }
 
 // Whether the ink lies inside the box, a pixel of smoothing allowed.

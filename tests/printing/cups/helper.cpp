@@ -5,6 +5,7 @@
 //                            postal digits in Japan Post's frame, and ink
 //                            where the address and the name go.
 #include "dtmjushoroku.h"
+#include "inkbounds.h"
 #include "scriptedprompter.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr double kPxPerMm = 10.0;
 
 int writeBook()
 {
@@ -37,27 +36,6 @@ int writeBook()
     return 0;
 }
 
-QRectF inkIn(const QImage &image, const QRectF &mm)
-{
-    const QRect area = QRect(QPoint(int(mm.left() * kPxPerMm), int(mm.top() * kPxPerMm)),
-                             QPoint(int(mm.right() * kPxPerMm), int(mm.bottom() * kPxPerMm)))
-                           .intersected(image.rect());
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 160) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return QRectF();
-    return QRectF(left / kPxPerMm, top / kPxPerMm, (right - left + 1) / kPxPerMm, (bottom - top + 1) / kPxPerMm);
-}
-
 int checkPage(const QString &path)
 {
     const QImage image(path);
@@ -77,7 +55,7 @@ int checkPage(const QString &path)
     const double lefts[] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
     for (double left : lefts) {
         const QRectF box(left, 12.0, 5.7, 8.0);
-        const QRectF ink = inkIn(image, box.adjusted(-0.6, -2, 0.6, 2));
+        const QRectF ink = inkBounds(image, box.adjusted(-0.6, -2, 0.6, 2));
         if (ink.isEmpty()) {
             fail("no digit in a postal box", left);
             continue;
@@ -89,9 +67,9 @@ int checkPage(const QString &path)
         if (off > 0.5)
             fail("a digit is off centre", left, off);
     }
-    if (inkIn(image, QRectF(10, 26, 85, 10)).isEmpty())
+    if (inkBounds(image, QRectF(10, 26, 85, 10)).isEmpty())
         fail("no address line");
-    if (inkIn(image, QRectF(8, 58, 86, 16)).width() < 20)
+    if (inkBounds(image, QRectF(8, 58, 86, 16)).width() < 20)
         fail("no name");
     return failures == 0 ? 0 : 1;
 }
