@@ -1,8 +1,9 @@
+#include "rowindexprefetch.h"
 // Times the real window on a generated book (real names and readings, KEN_ALL
 // addresses, photos), each figure beside its reference, in one run:
 //
-//   start-up      Harunire started to its window shown with the count, against
-//                 a bare Qt window started the same way (both whole processes)
+//   start-up      Harunire launched to its window painted with the count, against
+//                 a bare Qt window launched the same way; and each to its end
 //   selection     every click on the selection bar, repaint included, against
 //                 SQLite's own scan of the shown rows' readings
 //   step, scroll  a navigator click and a page of the list, repaint included,
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -75,14 +77,30 @@ double peakMemoryMb()
     return 0;
 }
 
-// Quits once the widget has painted for the first time.
+// The steady clock, which parent and child share, in nanoseconds.
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const char *const kLaunchedAt = "BENCH_WINDOW_LAUNCHED_NS";
+
+// Quits once the widget has painted for the first time, saying first how long
+// after its launch the painting was done: the figure that leaves out how long
+// the process takes to end.
 class QuitAfterFirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                const qint64 launched = qgetenv(kLaunchedAt).toLongLong();
+                std::printf("%.1f\n", double(steadyNs() - launched) / 1e6);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -184,6 +202,7 @@ int runChild(const QString &mode, const QString &folder, int argc, char **argv)
             form.installEventFilter(&quit);
         });
     }
+    if (mode == QStringLiteral("prefetch")) { for (int i=0;i<10;++i) { QElapsedTimer t; t.start(); store::RowIndexPrefetch p(folder + "/Jusho.db", "Jusho", "Hurigana", {"IsDispData","IsInsatu","Sohusaki"}); p.wait(); fprintf(stderr, "%.1f ", t.nsecsElapsed()/1e6);} return 0; }
     QApplication app(argc, argv);
     if (mode == QStringLiteral("bare")) {
         QuitAfterFirstPaint quit;
@@ -231,7 +250,9 @@ struct ChildRun {
 ChildRun runChildProcess(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    QProcessEnvironment launched = environment;
+    launched.insert(QString::fromLatin1(kLaunchedAt), QString::number(steadyNs()));
+    process.setProcessEnvironment(launched);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
     timer.start();
@@ -283,14 +304,18 @@ int main(int argc, char **argv)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     // Start-up, the two programs in turn.
-    std::vector<double> bareTimes, harunireTimes;
+    std::vector<double> bareTimes, harunireTimes, bareShown, harunireShown;
     double bareMemory = 0;
     for (int round = 0; round < rounds; ++round) {
         const ChildRun bare = runChildProcess({QStringLiteral("--child"), QStringLiteral("bare"), folder}, environment);
+        const QStringList bareOutput = bare.output.split(u'\n');
         bareTimes.push_back(bare.ms);
-        bareMemory = bare.output.toDouble();
-        harunireTimes.push_back(
-            runChildProcess({QStringLiteral("--child"), QStringLiteral("harunire"), folder}, environment).ms);
+        bareShown.push_back(bareOutput.value(0).toDouble());
+        bareMemory = bareOutput.value(1).toDouble();
+        const ChildRun harunire =
+            runChildProcess({QStringLiteral("--child"), QStringLiteral("harunire"), folder}, environment);
+        harunireTimes.push_back(harunire.ms);
+        harunireShown.push_back(harunire.output.split(u'\n').value(0).toDouble());
     }
     const QStringList memory =
         runChildProcess({QStringLiteral("--child"), QStringLiteral("memory"), folder}, environment).output.split(u' ');
@@ -362,8 +387,9 @@ int main(int argc, char **argv)
     std::printf("records: %d (%d shown at start), photos: %d, rounds: %d; medians unless said\n", records, shownAtStart,
                 photoCount, rounds);
     std::printf("  %-36s %13s | %-34s\n", "Harunire", "", "reference");
-    line("start to window with count", median(harunireTimes), "ms", "bare Qt window", median(bareTimes));
-    std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireTimes) / median(bareTimes));
+    line("start to window with count painted", median(harunireShown), "ms", "bare Qt window", median(bareShown));
+    std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireShown) / median(bareShown));
+    line("  the same to the process's end", median(harunireTimes), "ms", "bare Qt window", median(bareTimes));
     line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", median(scanTimes));
     line("selection switch, median click", median(selectionTimes), "ms", "a quarter of that scan", median(scanTimes) / 4);
     line("step (next, prior), worst", worst(stepTimes), "ms", "one frame", 16);

@@ -60,6 +60,19 @@ TEST_F(RealPostalTable, JoinsSplitTownAreasAsJapanPostsOwnMergedFileDoes)
     EXPECT_EQ(s_joined->size(), 124511u);
 }
 
+TEST_F(RealPostalTable, TheStoredBytesTellAPlainTownNameAsItsTextDoes)
+{
+    qsizetype plain = 0;
+    for (const PostalRow &row : *s_rows) {
+        const bool isPlain = isPlainTownName(row.townArea);
+        ASSERT_EQ(isPlainTownNameUtf8(row.townArea.toUtf8()), isPlain) << row.townArea.toStdString();
+        plain += isPlain;
+    }
+    // Most rows are; the rest carry notes, lists, ranges and remarks.
+    EXPECT_GT(plain, qsizetype(s_rows->size()) * 9 / 10);
+    EXPECT_LT(plain, qsizetype(s_rows->size()));
+}
+
 TEST_F(RealPostalTable, EveryPlaceReadsAsAnAddress)
 {
     const QStringList remarks = {u"以下に掲載がない場合"_s, u"番地がくる場合"_s, u"除く"_s, u"その他"_s,
