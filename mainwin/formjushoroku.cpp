@@ -18,6 +18,7 @@
 #include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"
+#include "ziptablelayout.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -237,6 +238,18 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_printPage->bind(dataModule->DBTableJushoroku());
     m_photoPage->bind(dataModule->DBTableGazou(), m_prompter, dataModule->DocDir());
     attachPhotoCommands();
+    for (const char *name : {"DBEditJitakuJusho", "DBEditKaishaJusho1", "BitBtnAddrFind", "BitBtnAddrFindKinmusaki"})
+        child<QWidget>(name)->installEventFilter(this);
+}
+
+bool TFormJushoroku::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering an address line or pointing at a search by address means such a
+    // search may come soon: the table's reverse index is read on the side meanwhile.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusIn || type == QEvent::Enter) && m_dataModule && !m_postalIndex.isBuilt())
+        m_postalIndex.prepare(m_dataModule->paths().databaseDir + u'/' + QLatin1StringView(store::kZipAddrsFileName));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormJushoroku::setImageSizeDialog(photos::TFormGazouSize *dialog)

@@ -68,6 +68,7 @@ public:
     static QSize designedSize() { return {800, 610}; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "sqlitedb.h"
 #include "storeerror.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace texttools {
@@ -167,10 +168,8 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
     return LookupOutcome::Written;
 }
 
-const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
+std::unique_ptr<PostalAddressIndex> buildPostalAddressIndex(store::SqliteDb &db)
 {
-    if (m_index)
-        return *m_index;
     // Row by row, from the bytes SQLite holds: the table itself is never held
     // in memory, and a row's text becomes a string only where the index keeps it.
     auto index = std::make_unique<PostalAddressIndex>();
@@ -190,7 +189,39 @@ const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
     }
     if (joiner.finish())
         index->add(joiner.completed());
-    m_index = std::move(index);
+    return index;
+}
+
+LazyPostalAddressIndex::~LazyPostalAddressIndex()
+{
+    // The future of std::async waits for its thread as it goes.
+}
+
+void LazyPostalAddressIndex::prepare(const QString &zipAddrsFile)
+{
+    if (m_index || m_preparing.valid() || !QFileInfo(zipAddrsFile).isFile())
+        return;
+    m_preparing = std::async(std::launch::async, [zipAddrsFile] {
+        store::SqliteDb db(QStringLiteral(":memory:"));
+        db.attach(zipAddrsFile, QStringLiteral("ZipAddrs"));
+        db.exec(QStringLiteral("PRAGMA query_only = ON"));
+        return buildPostalAddressIndex(db);
+    });
+}
+
+const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
+{
+    if (m_index)
+        return *m_index;
+    if (m_preparing.valid()) {
+        try {
+            m_index = m_preparing.get();
+        } catch (const store::StoreError &) {
+            // Read once more below, where a failure reaches the caller.
+        }
+    }
+    if (!m_index)
+        m_index = buildPostalAddressIndex(db);
     return *m_index;
 }
 

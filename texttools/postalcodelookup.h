@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -45,15 +46,31 @@ QStringList findZipAddresses(store::SqliteDb &db, const QString &zipCode);
 LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, AddressSide side,
                             store::Prompter &prompter);
 
+// The reverse index of the whole table, read through a connection that has
+// the table file attached as "ZipAddrs".
+std::unique_ptr<PostalAddressIndex> buildPostalAddressIndex(store::SqliteDb &db);
+
 // The reverse index of the postal-code table, built from the table on first
 // use and kept for the run: the table does not change while Harunire runs.
 class LazyPostalAddressIndex {
 public:
+    LazyPostalAddressIndex() = default;
+    ~LazyPostalAddressIndex();
+    LazyPostalAddressIndex(const LazyPostalAddressIndex &) = delete;
+    LazyPostalAddressIndex &operator=(const LazyPostalAddressIndex &) = delete;
+
     bool isBuilt() const { return bool(m_index); }
+    bool isPreparing() const { return m_preparing.valid(); }
+    // Begins building from the table file (if there is one) on a thread and a
+    // connection of its own, when a search is likely soon: the user is about
+    // to type an address. Does nothing once begun.
+    void prepare(const QString &zipAddrsFile);
+    // The index; waits for one being prepared, or builds it through db.
     const PostalAddressIndex &get(store::SqliteDb &db);
 
 private:
     std::unique_ptr<PostalAddressIndex> m_index;
+    std::future<std::unique_ptr<PostalAddressIndex>> m_preparing;
 };
 
 // The postal code in the form the box stores it: "1000005" as "100-0005".

@@ -2,7 +2,8 @@
 // times, on that table as Harunire attaches it: the lookup of codes (one row,
 // many rows, a town area over three lines), the first reverse search of a run
 // (reading the table, joining, cleaning and indexing it) beside a bare scan of
-// the table, and the searches after it, with the memory the index takes.
+// the table, the first search when the window had the index prepared on the
+// side, and the searches after it, with the memory the index takes.
 #include "kenallimport.h"
 #include "postalcodelookup.h"
 
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +101,25 @@ int main(int argc, char *argv[])
         }
         report("first reverse search (builds the index)", firsts);
         std::printf("index memory: about %ld KiB\n", indexKiB);
+
+        // As the window does it: the index is prepared on the side once the
+        // address box is entered or the search button pointed at; the search
+        // comes at the soonest a quick hand clicks, 100 ms after the pointer arrived.
+        std::vector<double> prepared;
+        const QString zipFile = directory.filePath(QStringLiteral("ZipAddrs.db"));
+        for (int round = 0; round < std::max(1, rounds / 4); ++round) {
+            texttools::LazyPostalAddressIndex index;
+            index.prepare(zipFile);
+            QThread::msleep(100);
+            QElapsedTimer timer;
+            timer.start();
+            const QList<texttools::PostalMatch> found = index.get(db).find(line);
+            prepared.push_back(msSince(timer));
+            if (found.isEmpty())
+                std::fprintf(stderr, "the prepared index found nothing\n");
+        }
+        report("first reverse search, prepared 100 ms before", prepared);
+        std::printf("  %-42s %8.3f ms\n", "goal: below", 50.0);
 
         // The floor under the first search: stepping through the table alone.
         std::vector<double> scans;

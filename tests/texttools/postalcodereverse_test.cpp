@@ -1,6 +1,9 @@
 // The postal code from address line 1, on the current record.
 #include "addressbookfixture.h"
 #include "postalcodelookup.h"
+#include "sqlitedb.h"
+
+#include <QFileInfo>
 
 using namespace texttools;
 using store::Dataset;
@@ -158,6 +161,36 @@ TEST_F(ReverseLookup, TheTableIsReadOnceOnFirstUse)
     const PostalAddressIndex *built = &index.get(dm.database());
     EXPECT_EQ(find(QStringLiteral("100-0005")), LookupOutcome::Written);
     EXPECT_EQ(&index.get(dm.database()), built);
+}
+
+TEST_F(ReverseLookup, AnIndexPreparedOnTheSideIsTheOneSearched)
+{
+    const QString file = dm.paths().databaseDir + QStringLiteral("/ZipAddrs.db");
+    // Read wholly through its own connection: the one given here has no table at all.
+    LazyPostalAddressIndex prepared;
+    prepared.prepare(file);
+    EXPECT_TRUE(prepared.isPreparing());
+    store::SqliteDb noTable(QStringLiteral(":memory:"));
+    const QList<PostalMatch> found = prepared.get(noTable).find(QStringLiteral("東京都千代田区丸の内１丁目"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().zipCode, QStringLiteral("1000005"));
+    EXPECT_TRUE(prepared.isBuilt());
+
+    // The search of the record goes through it the same way.
+    index.prepare(file);
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("北海道札幌市中央区大通西２１丁目")}});
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Written);
+    EXPECT_EQ(addresses().text(u"YubinBango"), QStringLiteral("064-0820"));
+}
+
+TEST_F(ReverseLookup, NothingIsPreparedFromAMissingFileAndNoFileIsMade)
+{
+    const QString file = dm.paths().databaseDir + QStringLiteral("/elsewhere.db");
+    index.prepare(file);
+    EXPECT_FALSE(index.isPreparing());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("東京都千代田区丸の内")}});
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Written);
 }
 
 class EmptyPostalTable : public AddressBookTest {};
