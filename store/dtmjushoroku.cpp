@@ -121,7 +121,7 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             ensureTable(*m_db, table.layout, table.layout.name);
             table.dataset.setReadOnly(m_readOnly);
             if (prefetch && &table.dataset == m_jusho.get() && prefetch->databaseFile() == file)
-                m_jusho->adoptIndex(prefetch->take(RowIndexPrefetch::changeCounterOf(file)));
+                m_jusho->adoptIndex(prefetch->take(RowIndexPrefetch::changeCounterOf(*m_db, table.layout.name)));
             // The postal-code table's rows are read on its first use: no view shows
             // them, and reading a hundred thousand row ids would only delay the window.
             if (&table.dataset == m_zipAddrs.get())

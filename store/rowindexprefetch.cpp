@@ -4,8 +4,8 @@
 #include "sqlitedb.h"
 #include "storeerror.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace store {
@@ -29,17 +29,23 @@ void RowIndexPrefetch::wait()
         m_thread.join();
 }
 
-std::optional<quint32> RowIndexPrefetch::changeCounterOf(const QString &databaseFile)
+std::optional<quint32> RowIndexPrefetch::changeCounterOf(SqliteDb &db, const QString &schema)
 {
-    QFile file(databaseFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read through SQLite's own handle of the file: opening and closing the
+    // file anew would drop every lock this process holds on it (POSIX locks
+    // belong to the process, and go with any descriptor of the file closed).
+    sqlite3_file *file = nullptr;
+    const QByteArray name = schema.toUtf8();
+    if (sqlite3_file_control(db.handle(), name.constData(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
         return std::nullopt;
-    const QByteArray header = file.read(28);
+    unsigned char header[28] = {};
+    if (file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK)
+        return std::nullopt;
     // Bytes 18 and 19 are 1 for a rollback journal; in WAL mode the counter is not kept.
-    if (header.size() < 28 || !header.startsWith("SQLite format 3") || header[18] != 1 || header[19] != 1)
+    if (std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 || header[19] != 1)
         return std::nullopt;
-    const auto byte = [&](int i) { return quint32(quint8(header[i])); };
-    return (byte(24) << 24) | (byte(25) << 16) | (byte(26) << 8) | byte(27);
+    return (quint32(header[24]) << 24) | (quint32(header[25]) << 16) | (quint32(header[26]) << 8) | header[27];
 }
 
 void RowIndexPrefetch::run()
@@ -49,7 +55,7 @@ void RowIndexPrefetch::run()
         db.exec(QStringLiteral("PRAGMA query_only = ON"));
         // One read transaction: the counter read in it belongs to the rows read.
         db.exec(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
-        const std::optional<quint32> counter = changeCounterOf(m_databaseFile);
+        const std::optional<quint32> counter = changeCounterOf(db, QStringLiteral("main"));
         if (!counter) {
             db.exec(QStringLiteral("COMMIT"));
             return;

@@ -9,6 +9,7 @@
 namespace store {
 
 class RowIndex;
+class SqliteDb;
 
 // Builds a table's row index on a thread of its own, through a connection
 // of its own that only reads, while the program builds its window. The data
@@ -29,9 +30,10 @@ public:
     // changeCounter; null otherwise, and after the first call.
     std::unique_ptr<RowIndex> take(std::optional<quint32> changeCounter);
 
-    // The change counter in the header of a database file in rollback-journal
-    // mode; nothing when the file cannot be read.
-    static std::optional<quint32> changeCounterOf(const QString &databaseFile);
+    // The change counter in the header of the database file a connection has
+    // open under a schema name, in rollback-journal mode; nothing when it
+    // cannot be read. Read inside a transaction, it belongs to what it reads.
+    static std::optional<quint32> changeCounterOf(SqliteDb &db, const QString &schema);
 
 private:
     void run();

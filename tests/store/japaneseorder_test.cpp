@@ -279,10 +279,24 @@ TEST_F(PrefetchedOrder, IsDroppedWhenTheFileChangedSinceItWasRead)
     expectSameOrderUnderEveryFilter();
 }
 
+TEST_F(PrefetchedOrder, ChangeCounterIsReadUnderEitherNameAndMovesWithEachWrite)
+{
+    SqliteDb attached(QStringLiteral(":memory:"));
+    attached.attach(bookFile(), QStringLiteral("Jusho"));
+    SqliteDb direct(bookFile());
+    const std::optional<quint32> before = RowIndexPrefetch::changeCounterOf(attached, QStringLiteral("Jusho"));
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(RowIndexPrefetch::changeCounterOf(direct, QStringLiteral("main")), before);
+    direct.exec(QStringLiteral("UPDATE Jusho SET Renban = 9 WHERE rowid = 1"));
+    EXPECT_EQ(RowIndexPrefetch::changeCounterOf(attached, QStringLiteral("Jusho")), *before + 1);
+    EXPECT_EQ(RowIndexPrefetch::changeCounterOf(attached, QStringLiteral("Gazou")), std::nullopt);
+}
+
 TEST_F(PrefetchedOrder, OfAMissingBookIsNothing)
 {
     const auto prefetch = TDtmJushoroku::prefetchAddressOrder(profile.path(QStringLiteral("elsewhere")));
-    EXPECT_EQ(prefetch->take(RowIndexPrefetch::changeCounterOf(prefetch->databaseFile())), nullptr);
+    SqliteDb elsewhere(QStringLiteral(":memory:"));
+    EXPECT_EQ(prefetch->take(RowIndexPrefetch::changeCounterOf(elsewhere, QStringLiteral("main"))), nullptr);
 }
 
 } // namespace

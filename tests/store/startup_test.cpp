@@ -4,12 +4,14 @@
 #include "scriptedprompter.h"
 #include "sqlitedb.h"
 #include "readonlydirectory.h"
+#include "rowindexprefetch.h"
 #include "testenvironment.h"
 #include "ziptablelayout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace store;
@@ -290,4 +292,40 @@ TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
     // The first goes on working.
     addPerson(running, QStringLiteral("佐藤"));
     EXPECT_EQ(running.DBTableJushoroku().recordCount(), 2);
+}
+
+namespace {
+
+// Whether another process could begin writing the file now.
+bool anotherProcessCanWrite(const QString &file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(STORE_LOCK_PROBE), {file});
+    EXPECT_TRUE(probe.waitForFinished(10000));
+    EXPECT_NE(probe.exitCode(), 2) << file.toStdString();
+    return probe.exitCode() == 1;
+}
+
+} // namespace
+
+TEST(Startup, TheBookStaysLockedAgainstOtherProgramsWhileItIsOpen)
+{
+    TestProfile profile;
+    ScriptedPrompter prompter;
+    {
+        TDtmJushoroku first(prompter, QString());
+        addPerson(first, QStringLiteral("山田"));
+    }
+    for (const bool prefetched : {false, true}) {
+        // As the program starts: the order read on the side while the window is built.
+        const std::unique_ptr<RowIndexPrefetch> prefetch =
+            prefetched ? TDtmJushoroku::prefetchAddressOrder(QString()) : nullptr;
+        TDtmJushoroku running(prompter, QString(), nullptr, prefetch.get());
+        const QString folder = running.paths().databaseDir;
+        EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Jusho.db"))) << "prefetched: " << prefetched;
+        EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Gazou.db"))) << "prefetched: " << prefetched;
+        addPerson(running, QStringLiteral("佐藤"));
+        EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Jusho.db"))) << "prefetched: " << prefetched;
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
