@@ -58,6 +58,11 @@ void Dataset::adoptIndex(std::unique_ptr<RowIndex> index)
     m_index = std::move(index);
 }
 
+const RowIndex *Dataset::rowIndex() const
+{
+    return isActive() && m_index && m_index->isBuilt() ? m_index.get() : nullptr;
+}
+
 bool Dataset::keepsIndex() const
 {
     return m_japaneseOrder && !m_master;

@@ -56,6 +56,8 @@ public:
     // Takes over an index of this table built elsewhere from the same rows
     // (a prefetch), before the table is opened; null changes nothing.
     void adoptIndex(std::unique_ptr<RowIndex> index);
+    // The index of an open table kept in Japanese order, built; null otherwise.
+    const RowIndex *rowIndex() const;
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     void setHandler(Event event, Handler handler);
     void setDeleteHook(DeleteHook hook) { m_deleteHook = std::move(hook); }

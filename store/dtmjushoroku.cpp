@@ -5,6 +5,7 @@
 #include "japanesecollation.h"
 #include "prompter.h"
 #include "rowindex.h"
+#include "rowindexcache.h"
 #include "rowindexprefetch.h"
 #include "storeerror.h"
 #include "ziptablelayout.h"
@@ -43,7 +44,8 @@ std::unique_ptr<RowIndexPrefetch> TDtmJushoroku::prefetchAddressOrder(const QStr
     const AppSettings settings;
     const QString file = databaseDirectoryFor(profileDirectory(), firstArgument, settings) + u'/' +
                          QLatin1StringView(kJushoFileName);
-    return std::make_unique<RowIndexPrefetch>(file, jushoLayout().name, kOrderColumn, selectionColumns());
+    return std::make_unique<RowIndexPrefetch>(file, jushoLayout().name, kOrderColumn, selectionColumns(),
+                                              RowIndexCache::defaultFolder());
 }
 
 TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, QObject *parent,
@@ -61,10 +63,27 @@ TDtmJushoroku::TDtmJushoroku(Prompter &prompter, const QString &firstArgument, Q
 
 TDtmJushoroku::~TDtmJushoroku()
 {
+    keepAddressOrder();
     // The cursors go before the connection they read through.
     m_zipAddrs.reset();
     m_gazou.reset();
     m_jusho.reset();
+}
+
+void TDtmJushoroku::keepAddressOrder()
+{
+    // Only while the file is locked is the index surely the file's: no other
+    // program has written to it since the rows were read.
+    const RowIndex *index = m_jusho->rowIndex();
+    if (!index || m_readOnly || !m_jushoLocked)
+        return;
+    try {
+        const QString file = m_paths.databaseDir + u'/' + QLatin1StringView(kJushoFileName);
+        if (const std::optional<DatabaseFileStamp> stamp = stampOfOpenFile(*m_db, jushoLayout().name, file))
+            RowIndexCache(RowIndexCache::defaultFolder(), file).save(*index, jushoLayout().name, *stamp);
+    } catch (...) {
+        // Not kept: the next start reads the rows.
+    }
 }
 
 void TDtmJushoroku::wireRules()
@@ -117,6 +136,8 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             if (&table.dataset != m_zipAddrs.get() && !m_readOnly) {
                 m_db->exec(QStringLiteral("PRAGMA \"%1\".locking_mode = EXCLUSIVE").arg(table.layout.name));
                 m_db->exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+                if (&table.dataset == m_jusho.get())
+                    m_jushoLocked = true;
             }
             ensureTable(*m_db, table.layout, table.layout.name);
             table.dataset.setReadOnly(m_readOnly);

@@ -65,11 +65,14 @@ Q_SIGNALS:
 private:
     void DataModuleCreate(const QString &firstArgument, RowIndexPrefetch *prefetch);
     void wireRules();
+    // Keeps the address order for the next start (see RowIndexCache).
+    void keepAddressOrder();
     void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
     static bool isReadOnlyBook(const QString &directory);
 
     Prompter &m_prompter;
     DataPaths m_paths;
+    bool m_jushoLocked = false;
     std::unique_ptr<SqliteDb> m_db;
     std::unique_ptr<Dataset> m_jusho;
     std::unique_ptr<Dataset> m_gazou;

@@ -3,6 +3,7 @@
 #include "storeerror.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uversion.h>
 
 namespace store {
 
@@ -46,6 +47,16 @@ void JapaneseSortKeyMaker::appendKey(QStringView text, std::string &keys)
     // still comes first.
     if (size > 0)
         keys.append(m_buffer.data(), size_t(size - 1));
+}
+
+QByteArray JapaneseSortKeyMaker::version() const
+{
+    UVersionInfo rules{};
+    ucol_getVersion(m_collator.get(), rules);
+    QByteArray name = QByteArrayLiteral("ICU " U_ICU_VERSION " ja ");
+    for (uint8_t part : rules)
+        name += QByteArray::number(part) + '.';
+    return name;
 }
 
 } // namespace store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringView>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ public:
     // Appends the key of text to keys. An empty text has an empty key, which
     // comes before every other.
     void appendKey(QStringView text, std::string &keys);
+    // Names the collator's rules and their version: keys made under another
+    // name may order differently.
+    QByteArray version() const;
 
 private:
     struct CloseCollator {

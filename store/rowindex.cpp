@@ -3,6 +3,7 @@
 #include "japanesesortkey.h"
 #include "sqlitedb.h"
 
+#include <QIODevice>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -232,8 +233,9 @@ private:
 
 } // namespace
 
-void RowIndex::build()
+void RowIndex::clearAll()
 {
+    m_built = false;
     m_entries.clear();
     m_order.clear();
     m_slotOf.clear();
@@ -241,6 +243,11 @@ void RowIndex::build()
     m_keys.clear();
     for (Held &held : m_held)
         held.clear();
+}
+
+void RowIndex::build()
+{
+    clearAll();
     // Room for every row at once; the highest row id is found without a scan.
     size_t rows = 0;
     {
@@ -429,6 +436,112 @@ void RowIndex::select(const std::vector<QString> &columns, const std::vector<QVa
         if (passes)
             rowIds.push_back(m_entries[slot].rowId);
     }
+}
+
+namespace {
+
+template <typename T>
+void writeArray(QDataStream &out, const T *data, size_t count)
+{
+    out << quint64(count);
+    out.writeRawData(reinterpret_cast<const char *>(data), qsizetype(count * sizeof(T)));
+}
+
+template <typename T>
+bool readArray(QDataStream &in, std::vector<T> &values)
+{
+    quint64 count = 0;
+    in >> count;
+    // No count larger than the bytes that could hold it.
+    if (in.status() != QDataStream::Ok || count > quint64(in.device()->bytesAvailable()) / sizeof(T))
+        return false;
+    values.resize(size_t(count));
+    const auto bytes = qsizetype(count * sizeof(T));
+    return in.readRawData(reinterpret_cast<char *>(values.data()), bytes) == bytes;
+}
+
+} // namespace
+
+std::vector<QString> RowIndex::heldColumns() const
+{
+    std::vector<QString> names;
+    for (const Held &held : m_held)
+        names.push_back(held.name);
+    return names;
+}
+
+void RowIndex::writeTo(QDataStream &out) const
+{
+    Q_ASSERT(m_built);
+    out << m_orderColumn;
+    writeArray(out, m_entries.data(), m_entries.size());
+    writeArray(out, m_order.data(), m_order.size());
+    writeArray(out, m_keys.data(), m_keys.size());
+    out << quint32(m_held.size());
+    for (const Held &held : m_held) {
+        out << held.name << quint32(held.distinct.size());
+        for (const QVariant &value : held.distinct)
+            out << value;
+        writeArray(out, held.valueOf.data(), held.valueOf.size());
+    }
+}
+
+bool RowIndex::readFrom(QDataStream &in)
+{
+    clearAll();
+    m_held.clear();
+    auto refuse = [this] {
+        clearAll();
+        m_held.clear();
+        return false;
+    };
+    QString orderColumn;
+    in >> orderColumn;
+    std::vector<char> keys;
+    if (orderColumn != m_orderColumn || !readArray(in, m_entries) || !readArray(in, m_order) || !readArray(in, keys))
+        return refuse();
+    m_keys.assign(keys.begin(), keys.end());
+    for (const Entry &entry : m_entries) {
+        if (entry.rowId != 0 && quint64(entry.keyOffset) + entry.keyLength > m_keys.size())
+            return refuse();
+    }
+    // Each live row once, in an order that the keys and row ids confirm.
+    std::vector<char> seen(m_entries.size(), 0);
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const quint32 slot = m_order[i];
+        if (slot >= m_entries.size() || seen[slot] || m_entries[slot].rowId == 0)
+            return refuse();
+        seen[slot] = 1;
+        if (i > 0 && !before(m_order[i - 1], slot))
+            return refuse();
+    }
+    quint32 heldCount = 0;
+    in >> heldCount;
+    if (in.status() != QDataStream::Ok || heldCount > 64)
+        return refuse();
+    for (quint32 h = 0; h < heldCount; ++h) {
+        Held held;
+        quint32 distinctCount = 0;
+        in >> held.name >> distinctCount;
+        if (in.status() != QDataStream::Ok || distinctCount > quint64(in.device()->bytesAvailable()))
+            return refuse();
+        for (quint32 v = 0; v < distinctCount; ++v) {
+            QVariant value;
+            in >> value;
+            held.append(value);
+        }
+        if (in.status() != QDataStream::Ok || !readArray(in, held.valueOf) || held.valueOf.size() != m_entries.size())
+            return refuse();
+        for (quint32 id : held.valueOf) {
+            if (id >= distinctCount)
+                return refuse();
+        }
+        m_held.push_back(std::move(held));
+    }
+    if (in.status() != QDataStream::Ok)
+        return refuse();
+    m_built = true;
+    return true;
 }
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include "japanesesortkey.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -45,6 +46,15 @@ public:
 
     int size() const { return int(m_order.size()); }
 
+    // The whole built index as bytes, and back, to keep it between runs. What
+    // readFrom() did not find whole and consistent it refuses, and the index
+    // stays unbuilt. Valid only with the same collation version().
+    void writeTo(QDataStream &out) const;
+    bool readFrom(QDataStream &in);
+    QByteArray version() const { return m_keyMaker.version(); }
+    const QString &orderColumn() const { return m_orderColumn; }
+    std::vector<QString> heldColumns() const;
+
 private:
     struct Entry {
         qint64 rowId = 0;
@@ -64,6 +74,7 @@ private:
         void clear();
     };
 
+    void clearAll();
     quint32 appendKey(const QVariant &value, quint32 &length);
     std::string_view keyOf(const Entry &entry) const;
     bool before(quint32 a, quint32 b) const;

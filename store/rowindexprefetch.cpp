@@ -1,6 +1,7 @@
 #include "rowindexprefetch.h"
 
 #include "rowindex.h"
+#include "rowindexcache.h"
 #include "sqlitedb.h"
 #include "storeerror.h"
 
@@ -10,9 +11,10 @@
 
 namespace store {
 
-RowIndexPrefetch::RowIndexPrefetch(QString databaseFile, QString table, QString orderColumn, QStringList heldColumns)
+RowIndexPrefetch::RowIndexPrefetch(QString databaseFile, QString table, QString orderColumn, QStringList heldColumns,
+                                   QString cacheFolder)
     : m_databaseFile(std::move(databaseFile)), m_table(std::move(table)), m_orderColumn(std::move(orderColumn)),
-      m_heldColumns(std::move(heldColumns))
+      m_heldColumns(std::move(heldColumns)), m_cacheFolder(std::move(cacheFolder))
 {
     if (QFileInfo(m_databaseFile).isFile())
         m_thread = std::thread([this] { run(); });
@@ -60,10 +62,17 @@ void RowIndexPrefetch::run()
             db.exec(QStringLiteral("COMMIT"));
             return;
         }
-        auto index = std::make_unique<RowIndex>(db, QStringLiteral("\"main\".\"%1\"").arg(m_table), m_orderColumn);
-        std::vector<QString> held(m_heldColumns.begin(), m_heldColumns.end());
-        index->hold(held);
-        index->build();
+        std::unique_ptr<RowIndex> index;
+        if (!m_cacheFolder.isEmpty()) {
+            if (const std::optional<DatabaseFileStamp> stamp = stampOfOpenFile(db, QStringLiteral("main"), m_databaseFile))
+                index = RowIndexCache(m_cacheFolder, m_databaseFile).load(db, m_table, m_orderColumn, m_heldColumns, *stamp);
+            m_readFromCache = bool(index);
+        }
+        if (!index) {
+            index = std::make_unique<RowIndex>(db, QStringLiteral("\"main\".\"%1\"").arg(m_table), m_orderColumn);
+            index->hold(std::vector<QString>(m_heldColumns.begin(), m_heldColumns.end()));
+            index->build();
+        }
         db.exec(QStringLiteral("COMMIT"));
         m_index = std::move(index);
         m_counter = counter;

@@ -17,12 +17,17 @@ class SqliteDb;
 // as it was read; otherwise it reads the rows itself.
 class RowIndexPrefetch {
 public:
-    RowIndexPrefetch(QString databaseFile, QString table, QString orderColumn, QStringList heldColumns);
+    // cacheFolder: where an index kept from the last run may be found instead
+    // of reading the rows; none when empty.
+    RowIndexPrefetch(QString databaseFile, QString table, QString orderColumn, QStringList heldColumns,
+                     QString cacheFolder = QString());
     ~RowIndexPrefetch();
     RowIndexPrefetch(const RowIndexPrefetch &) = delete;
     RowIndexPrefetch &operator=(const RowIndexPrefetch &) = delete;
 
     const QString &databaseFile() const { return m_databaseFile; }
+    // Whether the index came from the cache rather than the rows; once waited for.
+    bool readFromCache() const { return m_readFromCache; }
     // Waits until the thread has stopped reading the file, which it must
     // before another connection locks it.
     void wait();
@@ -42,6 +47,8 @@ private:
     QString m_table;
     QString m_orderColumn;
     QStringList m_heldColumns;
+    QString m_cacheFolder;
+    bool m_readFromCache = false;
     std::unique_ptr<RowIndex> m_index;
     std::optional<quint32> m_counter;
     std::thread m_thread;

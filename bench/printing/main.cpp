@@ -92,6 +92,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir profile;
     qputenv("USERPROFILE", profile.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
     const QString dataDir = profile.path() + QStringLiteral("/Documents/Ostrel/Harunire/Table");
     QDir().mkpath(dataDir);

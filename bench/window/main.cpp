@@ -3,7 +3,8 @@
 // addresses, photos), each figure beside its reference, in one run:
 //
 //   start-up      Harunire launched to its window painted with the count, against
-//                 a bare Qt window launched the same way; and each to its end
+//                 a bare Qt window launched the same way; and each to its end;
+//                 also with no order kept from the last run
 //   selection     every click on the selection bar, repaint included, against
 //                 SQLite's own scan of the shown rows' readings
 //   step, scroll  a navigator click and a page of the list, repaint included,
@@ -294,6 +295,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir profile;
     qputenv("USERPROFILE", profile.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
     const QString folder = profile.filePath(QStringLiteral("book"));
@@ -304,14 +306,21 @@ int main(int argc, char **argv)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     // Start-up, the two programs in turn.
-    std::vector<double> bareTimes, harunireTimes, bareShown, harunireShown;
+    // Harunire twice a round: first as after another program changed the book
+    // (nothing kept from the last run), then as after its own last run.
+    std::vector<double> bareTimes, harunireTimes, bareShown, harunireShown, coldShown;
     double bareMemory = 0;
+    const QString keptOrders = profile.filePath(QStringLiteral("cache"));
     for (int round = 0; round < rounds; ++round) {
         const ChildRun bare = runChildProcess({QStringLiteral("--child"), QStringLiteral("bare"), folder}, environment);
         const QStringList bareOutput = bare.output.split(u'\n');
         bareTimes.push_back(bare.ms);
         bareShown.push_back(bareOutput.value(0).toDouble());
         bareMemory = bareOutput.value(1).toDouble();
+        QDir(keptOrders).removeRecursively();
+        const ChildRun cold =
+            runChildProcess({QStringLiteral("--child"), QStringLiteral("harunire"), folder}, environment);
+        coldShown.push_back(cold.output.split(u'\n').value(0).toDouble());
         const ChildRun harunire =
             runChildProcess({QStringLiteral("--child"), QStringLiteral("harunire"), folder}, environment);
         harunireTimes.push_back(harunire.ms);
@@ -390,6 +399,8 @@ int main(int argc, char **argv)
     line("start to window with count painted", median(harunireShown), "ms", "bare Qt window", median(bareShown));
     std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireShown) / median(bareShown));
     line("  the same to the process's end", median(harunireTimes), "ms", "bare Qt window", median(bareTimes));
+    line("  book changed by another program", median(coldShown), "ms", "bare Qt window", median(bareShown));
+    std::printf("  %-36s %9.2f x\n", "  ratio", median(coldShown) / median(bareShown));
     line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", median(scanTimes));
     line("selection switch, median click", median(selectionTimes), "ms", "a quarter of that scan", median(scanTimes) / 4);
     line("step (next, prior), worst", worst(stepTimes), "ms", "one frame", 16);

@@ -6,12 +6,15 @@
 #include "dtmjushoroku.h"
 #include "filterexpression.h"
 #include "rowindex.h"
+#include "rowindexcache.h"
 #include "rowindexprefetch.h"
 #include "scriptedprompter.h"
 #include "sqlitedb.h"
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -290,6 +293,104 @@ TEST_F(PrefetchedOrder, ChangeCounterIsReadUnderEitherNameAndMovesWithEachWrite)
     direct.exec(QStringLiteral("UPDATE Jusho SET Renban = 9 WHERE rowid = 1"));
     EXPECT_EQ(RowIndexPrefetch::changeCounterOf(attached, QStringLiteral("Jusho")), *before + 1);
     EXPECT_EQ(RowIndexPrefetch::changeCounterOf(attached, QStringLiteral("Gazou")), std::nullopt);
+}
+
+// The order read at the end of a run is kept, and read instead of the rows at
+// the next start while the file is as it was left.
+class KeptOrder : public PrefetchedOrder {
+protected:
+    // A run that stores, changes and deletes rows, then ends.
+    void runAndEnd()
+    {
+        dm.emplace(prompter, QString());
+        ASSERT_TRUE(addresses().append());
+        addresses().setText(u"Simei", QStringLiteral("新しい人"));
+        addresses().setText(u"Hurigana", QStringLiteral("サトウ"));
+        ASSERT_TRUE(addresses().post());
+        ASSERT_TRUE(addresses().first());
+        ASSERT_TRUE(addresses().edit());
+        addresses().setText(u"Hurigana", QStringLiteral("ンン"));
+        ASSERT_TRUE(addresses().post());
+        ASSERT_TRUE(addresses().last());
+        ASSERT_TRUE(addresses().remove());
+        dm.reset();
+    }
+
+    // The next start, as the program makes it; whether it read the kept order.
+    bool start()
+    {
+        const auto prefetch = TDtmJushoroku::prefetchAddressOrder(QString());
+        prefetch->wait();
+        dm.emplace(prompter, QString(), nullptr, prefetch.get());
+        return prefetch->readFromCache();
+    }
+
+    QString keptFile() const
+    {
+        return RowIndexCache(RowIndexCache::defaultFolder(), bookFile()).path();
+    }
+};
+
+TEST_F(KeptOrder, IsReadAtTheNextStartAndFollowsChangesLikeARead)
+{
+    runAndEnd();
+    ASSERT_TRUE(QFileInfo::exists(keptFile()));
+    EXPECT_EQ(QFileInfo(keptFile()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    ASSERT_TRUE(start());
+    expectSameOrderUnderEveryFilter();
+    ASSERT_TRUE(addresses().append());
+    addresses().setText(u"Simei", QStringLiteral("もう一人"));
+    addresses().setText(u"Hurigana", QStringLiteral("アアア"));
+    ASSERT_TRUE(addresses().post());
+    expectSameOrderUnderEveryFilter();
+    // Kept again at this end, with the change.
+    dm.reset();
+    ASSERT_TRUE(start());
+    expectSameOrderUnderEveryFilter();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(KeptOrder, IsNotReadOnceAnotherProgramChangedTheBook)
+{
+    runAndEnd();
+    {
+        SqliteDb other(bookFile());
+        other.exec(QStringLiteral("UPDATE Jusho SET Hurigana = 'ア' WHERE rowid = 5"));
+    }
+    EXPECT_FALSE(start());
+    expectSameOrderUnderEveryFilter();
+}
+
+TEST_F(KeptOrder, ADamagedOrForeignKeptFileIsReadAnew)
+{
+    runAndEnd();
+    QFile kept(keptFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray good = kept.readAll();
+    kept.close();
+    struct Damage {
+        const char *what;
+        QByteArray bytes;
+    };
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+    QByteArray otherFormat = good;
+    otherFormat[7] = char(otherFormat[7] + 1);
+    const Damage damages[] = {
+        {"empty", QByteArray()},
+        {"cut short", good.left(good.size() / 2)},
+        {"one bit changed", flipped},
+        {"another format", otherFormat},
+        {"longer", good + QByteArray("x")},
+    };
+    for (const Damage &damage : damages) {
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write(damage.bytes);
+        kept.close();
+        EXPECT_FALSE(start()) << damage.what;
+        expectSameOrderUnderEveryFilter();
+        dm.reset(); // keeps a good one again
+    }
 }
 
 TEST_F(PrefetchedOrder, OfAMissingBookIsNothing)

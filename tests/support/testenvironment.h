@@ -5,15 +5,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A private profile and settings folder for one test: USERPROFILE points into a
-// temporary directory, and the settings file lives there too. Restores both on exit.
+// A private profile, settings and cache folder for one test: USERPROFILE and
+// XDG_CACHE_HOME point into a temporary directory, and the settings file lives
+// there too. Restores them on exit.
 class TestProfile {
 public:
     TestProfile()
     {
         m_oldProfile = qgetenv("USERPROFILE");
         m_hadProfile = qEnvironmentVariableIsSet("USERPROFILE");
+        m_oldCache = qgetenv("XDG_CACHE_HOME");
+        m_hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
         qputenv("USERPROFILE", profile().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
     }
     ~TestProfile()
@@ -22,6 +26,10 @@ public:
             qputenv("USERPROFILE", m_oldProfile);
         else
             qunsetenv("USERPROFILE");
+        if (m_hadCache)
+            qputenv("XDG_CACHE_HOME", m_oldCache);
+        else
+            qunsetenv("XDG_CACHE_HOME");
     }
     TestProfile(const TestProfile &) = delete;
     TestProfile &operator=(const TestProfile &) = delete;
@@ -34,4 +42,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldProfile;
     bool m_hadProfile = false;
+    QByteArray m_oldCache;
+    bool m_hadCache = false;
 };

@@ -46,7 +46,7 @@ fi
 chown -R imeuser "$dir/data" "$dir/home" "$dir/bin"
 
 as_session sh -c 'echo $$ >"$0/program.pid"; exec env "$@"' "$dir" \
-  USERPROFILE="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
+  USERPROFILE="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_CACHE_HOME="$dir/home/.cache" \
   HARUNIRE_TEST_START_PAGE=card HARUNIRE_TEST_CLICK=追加 HARUNIRE_TEST_FOCUS=plKanaDBEdit1 \
   HARUNIRE_TEST_DUMP="$dir/dump" "$program" "$dir/data" >"$dir/program.log" 2>&1 &
 

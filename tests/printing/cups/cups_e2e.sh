@@ -96,7 +96,7 @@ lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd"
 lpstat -p "$queue"
 
 # A book with one person, on a private profile.
-export USERPROFILE="$work/profile" XDG_CONFIG_HOME="$work/config"
+export USERPROFILE="$work/profile" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 "$helper" write-book
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
