@@ -17,7 +17,15 @@ namespace mainwin {
 namespace {
 constexpr int kIndicatorWidth = 18;
 constexpr int kNarrowestColumn = 8;
-}
+
+// The row indicator has one fixed width: its size needs none of the measuring
+// of section texts that a header does after every change of the rows.
+class RowIndicatorHeader : public QHeaderView {
+public:
+    explicit RowIndicatorHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return {kIndicatorWidth, defaultSectionSize()}; }
+};
+} // namespace
 
 DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
 {
@@ -34,6 +42,7 @@ DatasetTableView::DatasetTableView(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(true);
 
     // Sections of one fixed height keep ten thousand rows cheap to lay out.
+    setVerticalHeader(new RowIndicatorHeader(this));
     QHeaderView *rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(rowHeightFor(font()));
