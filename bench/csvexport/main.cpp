@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -78,11 +77,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
 
     QTemporaryDir profile;
-    qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
-    const QString dataDir = profile.path() + QStringLiteral("/Documents/Ostrel/Harunire/Table");
-    QDir().mkpath(dataDir);
+    const QString dataDir = bench::usePrivateProfile(profile.path());
     bench::fillAddressBook(dataDir, records);
     const QString database = dataDir + QStringLiteral("/Jusho.db");
     const QString outDir = argc > 3 ? QString::fromLocal8Bit(argv[3]) : profile.path();

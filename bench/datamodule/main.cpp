@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -35,11 +34,7 @@ int main(int argc, char **argv)
     const int rounds = 7;
 
     QTemporaryDir profile;
-    qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
-    const QString dataDir = profile.path() + QStringLiteral("/Documents/Ostrel/Harunire/Table");
-    QDir().mkpath(dataDir);
+    const QString dataDir = bench::usePrivateProfile(profile.path());
 
     QElapsedTimer timer;
     timer.start();

@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -91,11 +90,7 @@ int main(int argc, char **argv)
     const QString templateName = QStringLiteral("hagaki_tate_jitaku_all.fr3");
 
     QTemporaryDir profile;
-    qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
-    const QString dataDir = profile.path() + QStringLiteral("/Documents/Ostrel/Harunire/Table");
-    QDir().mkpath(dataDir);
+    const QString dataDir = bench::usePrivateProfile(profile.path());
     bench::fillAddressBook(dataDir, records);
 
     bench::ConsolePrompter prompter;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QStringList>
 #include <cmath>
 #include <stdexcept>
@@ -161,6 +162,17 @@ QString blockNumber(QRandomGenerator &random)
 QString sharedDataDir()
 {
     return QStringLiteral(HARUNIRE_SHARED_DATA);
+}
+
+QString usePrivateProfile(const QString &folder)
+{
+    qputenv("USERPROFILE", folder.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (folder + QStringLiteral("/cache")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    const QString dataDir = folder + QStringLiteral("/Documents/Ostrel/Harunire/Table");
+    QDir().mkpath(dataDir);
+    return dataDir;
 }
 
 void fillAddressBook(const QString &dataDir, int count)

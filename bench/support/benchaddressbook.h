@@ -24,6 +24,11 @@ private:
     }
 };
 
+// Points the program's profile (USERPROFILE), settings and cache folders into
+// folder, so that a benchmark touches nothing of the user's; gives the address
+// book's default data folder there, created.
+QString usePrivateProfile(const QString &folder);
+
 // Writes count address records into Jusho.db of dataDir (created with its
 // layout when missing), as a real book looks: common surnames and given names
 // with their readings (so many readings repeat, some differ only by a voiced

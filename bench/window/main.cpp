@@ -33,7 +33,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,13 +293,9 @@ int main(int argc, char **argv)
     const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir profile;
-    qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.filePath(QStringLiteral("config")));
+    bench::usePrivateProfile(profile.path());
     const QString folder = profile.filePath(QStringLiteral("book"));
     QDir().mkpath(folder);
-    QDir().mkpath(profile.filePath(QStringLiteral("Documents/Ostrel/Harunire")));
     bench::fillAddressBook(folder, records);
     bench::fillPhotos(folder, photoCount);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
