@@ -473,16 +473,38 @@ std::vector<QString> RowIndex::heldColumns() const
 void RowIndex::writeTo(QDataStream &out) const
 {
     Q_ASSERT(m_built);
+    // Written compact, the live rows in order: what rows stored, changed and
+    // deleted in a run left behind is not carried from run to run.
+    std::vector<Entry> entries;
+    std::string keys;
+    entries.reserve(m_order.size());
+    std::vector<quint32> order(m_order.size());
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        Entry entry = m_entries[m_order[i]];
+        const std::string_view key = keyOf(entry);
+        // Rows of one reading are neighbours in order, and share its key.
+        if (!entries.empty() && key == std::string_view(keys).substr(entries.back().keyOffset, entries.back().keyLength)) {
+            entry.keyOffset = entries.back().keyOffset;
+        } else {
+            entry.keyOffset = quint32(keys.size());
+            keys.append(key);
+        }
+        entries.push_back(entry);
+        order[i] = quint32(i);
+    }
     out << m_orderColumn;
-    writeArray(out, m_entries.data(), m_entries.size());
-    writeArray(out, m_order.data(), m_order.size());
-    writeArray(out, m_keys.data(), m_keys.size());
+    writeArray(out, entries.data(), entries.size());
+    writeArray(out, order.data(), order.size());
+    writeArray(out, keys.data(), keys.size());
     out << quint32(m_held.size());
+    std::vector<quint32> valueOf(m_order.size());
     for (const Held &held : m_held) {
         out << held.name << quint32(held.distinct.size());
         for (const QVariant &value : held.distinct)
             out << value;
-        writeArray(out, held.valueOf.data(), held.valueOf.size());
+        for (size_t i = 0; i < m_order.size(); ++i)
+            valueOf[i] = held.valueOf[m_order[i]];
+        writeArray(out, valueOf.data(), valueOf.size());
     }
 }
 

@@ -350,6 +350,26 @@ TEST_F(KeptOrder, IsReadAtTheNextStartAndFollowsChangesLikeARead)
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
+TEST_F(KeptOrder, DoesNotGrowWithTheChangesOfEachRun)
+{
+    runAndEnd();
+    ASSERT_TRUE(start());
+    dm.reset();
+    const qint64 settled = QFileInfo(keptFile()).size();
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(start());
+        for (int change = 0; change < 100; ++change) {
+            ASSERT_TRUE(addresses().edit());
+            addresses().setText(u"Hurigana", change % 2 ? QStringLiteral("アイ") : QStringLiteral("カキ"));
+            ASSERT_TRUE(addresses().post());
+        }
+        dm.reset();
+    }
+    EXPECT_LE(QFileInfo(keptFile()).size(), settled + 64);
+    ASSERT_TRUE(start());
+    expectSameOrderUnderEveryFilter();
+}
+
 TEST_F(KeptOrder, IsNotReadOnceAnotherProgramChangedTheBook)
 {
     runAndEnd();
