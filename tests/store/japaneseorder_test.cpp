@@ -381,6 +381,27 @@ TEST_F(KeptOrder, IsNotReadOnceAnotherProgramChangedTheBook)
     expectSameOrderUnderEveryFilter();
 }
 
+TEST_F(KeptOrder, IsNotReadAfterARunThatEndedWithoutKeepingIt)
+{
+    runAndEnd();
+    QFile kept(keptFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray beforeTheRun = kept.readAll();
+    kept.close();
+    // A run that changes the book and is killed: what it would keep never gets written.
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(addresses().edit());
+    addresses().setText(u"Hurigana", QStringLiteral("ヲヲヲ"));
+    ASSERT_TRUE(addresses().post());
+    dm.reset();
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write(beforeTheRun);
+    kept.close();
+
+    EXPECT_FALSE(start());
+    expectSameOrderUnderEveryFilter();
+}
+
 TEST_F(KeptOrder, ADamagedOrForeignKeptFileIsReadAnew)
 {
     runAndEnd();
