@@ -10,24 +10,12 @@
 #include <functional>
 
 // The window's dialogs answered from a script.
-class ScriptedWindowPrompter : public mainwin::WindowPrompter {
+class ScriptedWindowPrompter : public ScriptedReportPrompterFor<mainwin::WindowPrompter> {
 public:
-    ScriptedPrompter messages;
-    RecordedPrinting printing;
     std::optional<QFont> fontAnswer;
     QList<QUrl> openedUrls;
     QStringList aboutTexts;
 
-    void warning(const QString &text) override { messages.warning(text); }
-    bool confirmYesNo(const QString &text) override { return messages.confirmYesNo(text); }
-    bool confirmOkCancel(const QString &text) override { return messages.confirmOkCancel(text); }
-    Answer confirmYesNoCancel(const QString &text) override { return messages.confirmYesNoCancel(text); }
-    void information(const QString &text) override { messages.information(text); }
-    void error(const QString &text) override { messages.error(text); }
-    std::optional<qsizetype> chooseFromList(const QString &title, const QString &text, const QStringList &items) override
-    {
-        return messages.chooseFromList(title, text, items);
-    }
     std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
     void about(const QString &text) override { aboutTexts << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
@@ -38,12 +26,6 @@ public:
         return saveFileAnswer;
     }
 
-    void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
-    std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
-    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
-    {
-        return printing.beginProgress(label);
-    }
     QString choosePicture(const QString &lastChosen) override
     {
         pictureDialogs << lastChosen;

@@ -49,8 +49,14 @@ private:
     };
 };
 
-class ScriptedReportPrompter : public printing::ReportPrompter {
+// A report prompter, or any prompter built on it (Interface), answered from
+// scripts: messages and questions by a ScriptedPrompter, the printing's dialogs
+// by a RecordedPrinting.
+template <typename Interface>
+class ScriptedReportPrompterFor : public Interface {
 public:
+    using Answer = store::Prompter::Answer;
+
     ScriptedPrompter messages;
     RecordedPrinting printing;
 
@@ -60,6 +66,10 @@ public:
     Answer confirmYesNoCancel(const QString &text) override { return messages.confirmYesNoCancel(text); }
     void information(const QString &text) override { messages.information(text); }
     void error(const QString &text) override { messages.error(text); }
+    std::optional<qsizetype> chooseFromList(const QString &title, const QString &text, const QStringList &items) override
+    {
+        return messages.chooseFromList(title, text, items);
+    }
     void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
     std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
     std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
@@ -67,3 +77,5 @@ public:
         return printing.beginProgress(label);
     }
 };
+
+using ScriptedReportPrompter = ScriptedReportPrompterFor<printing::ReportPrompter>;
