@@ -94,6 +94,8 @@ private:
     // Record commands.
     void wireCommands();
     void convertAddress(texttools::AddressSide side, texttools::AddressConversion conversion);
+    // After a lookup wrote line 1: the user goes on typing the rest of the address.
+    void continueTypingAtEndOf(const char *lineEdit);
     void lookUpPostalCode(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
     void BitBtnZipFindClick();
     void BitBtnZipFindKinmusakiClick();

@@ -79,16 +79,20 @@ void TFormJushoroku::convertAddress(AddressSide side, AddressConversion conversi
         texttools::convertAddressLines(m_dataModule->DBTableJushoroku(), side, conversion);
 }
 
+void TFormJushoroku::continueTypingAtEndOf(const char *lineEdit)
+{
+    auto *line = child<QLineEdit>(lineEdit);
+    line->setFocus(Qt::OtherFocusReason);
+    line->setCursorPosition(int(line->text().size()));
+}
+
 void TFormJushoroku::lookUpPostalCode(const char *codeBox, AddressSide side, const char *lineEdit)
 {
     if (!m_dataModule)
         return;
     const QString shown = child<QLineEdit>(codeBox)->displayText();
-    if (texttools::lookUpAddress(*m_dataModule, shown, side, m_prompter) != texttools::LookupOutcome::Written)
-        return;
-    auto *line = child<QLineEdit>(lineEdit);
-    line->setFocus(Qt::OtherFocusReason);
-    line->setCursorPosition(int(line->text().size()));
+    if (texttools::lookUpAddress(*m_dataModule, shown, side, m_prompter) == texttools::LookupOutcome::Written)
+        continueTypingAtEndOf(lineEdit);
 }
 
 void TFormJushoroku::BitBtnZipFindClick()
@@ -113,11 +117,8 @@ void TFormJushoroku::lookUpPostalCodeOfAddress(const char *codeBox, AddressSide 
     const texttools::LookupOutcome outcome =
         texttools::lookUpPostalCode(*m_dataModule, shown, side, m_prompter, m_postalIndex);
     busy.reset();
-    if (outcome != texttools::LookupOutcome::Written)
-        return;
-    auto *line = child<QLineEdit>(lineEdit);
-    line->setFocus(Qt::OtherFocusReason);
-    line->setCursorPosition(int(line->text().size()));
+    if (outcome == texttools::LookupOutcome::Written)
+        continueTypingAtEndOf(lineEdit);
 }
 
 void TFormJushoroku::BitBtnAddrFindClick()
