@@ -52,7 +52,6 @@ public:
     void writeTo(QDataStream &out) const;
     bool readFrom(QDataStream &in);
     QByteArray version() const { return m_keyMaker.version(); }
-    const QString &orderColumn() const { return m_orderColumn; }
     std::vector<QString> heldColumns() const;
 
 private:

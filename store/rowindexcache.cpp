@@ -159,9 +159,11 @@ void RowIndexCache::save(const RowIndex &index, const QString &table, const Data
     out.writeRawData(reinterpret_cast<const char *>(&kByteOrderMark), sizeof kByteOrderMark);
     out << checksumOf(payload);
     out.writeRawData(payload.constData(), payload.size());
-    if (out.status() != QDataStream::Ok)
+    // Written whole or not at all: a kept file is never left half written.
+    if (out.status() == QDataStream::Ok)
+        file.commit();
+    else
         file.cancelWriting();
-    file.commit();
 }
 
 } // namespace store
