@@ -4,6 +4,7 @@
 // through iconv (sqlite_csv.sh); the two alternate round by round.
 //
 // usage: csvexport_bench [records] [rounds] [folder to keep both CSV files in]
+#include "benchmeasures.h"
 #include "benchaddressbook.h"
 #include "csvexport.h"
 #include "dtmjushoroku.h"
@@ -24,17 +25,6 @@ namespace {
 
 using mainwin::Destination;
 using mainwin::Selection;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 std::vector<Selection> allSelections()
 {
@@ -100,7 +90,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "sqlite_csv.sh failed\n");
             return 1;
         }
-        shellTimes.push_back(elapsedMs(timer));
+        shellTimes.push_back(bench::elapsedMs(timer));
 
         store::TDtmJushoroku dataModule(prompter, QString());
         store::Dataset &addresses = dataModule.DBTableJushoroku();
@@ -110,16 +100,16 @@ int main(int argc, char **argv)
         for (size_t i = 0; i < states.size(); ++i) {
             timer.restart();
             mainwin::applySelection(addresses, states[i]);
-            switchTimes[i].push_back(elapsedMs(timer));
+            switchTimes[i].push_back(bench::elapsedMs(timer));
             shownPerState[i] = addresses.recordCount();
         }
-        cycleTimes.push_back(elapsedMs(cycle));
+        cycleTimes.push_back(bench::elapsedMs(cycle));
 
         mainwin::applySelection(addresses, Selection{}); // the state at start
         exported = addresses.recordCount();
         timer.restart();
         const auto summary = mainwin::exportShownRecordsToCsv(addresses, ours);
-        exportTimes.push_back(elapsedMs(timer));
+        exportTimes.push_back(bench::elapsedMs(timer));
         if (!summary) {
             std::fprintf(stderr, "export wrote nothing\n");
             return 1;
@@ -131,15 +121,15 @@ int main(int argc, char **argv)
     std::printf("selection switch, per state:\n");
     for (size_t i = 0; i < states.size(); ++i) {
         const QString text = mainwin::selectionFilterText(states[i]);
-        std::printf("  %8.2f ms  %5d shown  %s\n", median(switchTimes[i]), shownPerState[i],
+        std::printf("  %8.2f ms  %5d shown  %s\n", bench::median(switchTimes[i]), shownPerState[i],
                     text.isEmpty() ? "(no filter)" : text.toUtf8().constData());
     }
-    std::printf("  all %zu states in turn: %.2f ms\n\n", states.size(), median(cycleTimes));
+    std::printf("  all %zu states in turn: %.2f ms\n\n", states.size(), bench::median(cycleTimes));
 
     const FileFacts oursFacts = factsOf(ours);
     const FileFacts shellFacts = factsOf(shell);
-    const double oursMs = median(exportTimes);
-    const double shellMs = median(shellTimes);
+    const double oursMs = bench::median(exportTimes);
+    const double shellMs = bench::median(shellTimes);
     std::printf("CSV export of %d shown records:\n", exported);
     std::printf("  harunire export:        %8.2f ms  %lld bytes, %lld lines, %d characters replaced\n", oursMs,
                 static_cast<long long>(oursFacts.bytes), static_cast<long long>(oursFacts.lines), replaced);

@@ -1,6 +1,7 @@
 // Times the address store on a book of many records: opening the data module,
 // stepping through every shown record, and switching the filter between the
 // display mark and the destination.
+#include "benchmeasures.h"
 #include "benchaddressbook.h"
 #include "dtmjushoroku.h"
 
@@ -11,21 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -39,7 +25,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     bench::fillAddressBook(dataDir, records);
-    std::printf("records: %d (filled in %.1f ms)\n", records, elapsedMs(timer));
+    std::printf("records: %d (filled in %.1f ms)\n", records, bench::elapsedMs(timer));
 
     bench::ConsolePrompter prompter;
     std::vector<double> openTimes, stepTimes, filterTimes;
@@ -47,7 +33,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         timer.restart();
         store::TDtmJushoroku dataModule(prompter, QString());
-        openTimes.push_back(elapsedMs(timer));
+        openTimes.push_back(bench::elapsedMs(timer));
 
         store::Dataset &addresses = dataModule.DBTableJushoroku();
         timer.restart();
@@ -57,7 +43,7 @@ int main(int argc, char **argv)
             characters += addresses.text(u"Simei").size() + addresses.text(u"Hurigana").size();
             addresses.next();
         }
-        stepTimes.push_back(elapsedMs(timer));
+        stepTimes.push_back(bench::elapsedMs(timer));
         shown = addresses.recordCount();
         if (characters == 0)
             return 1;
@@ -68,12 +54,12 @@ int main(int argc, char **argv)
             addresses.setFilter(i % 2 ? QStringLiteral("([IsDispData] = True)") : QStringLiteral("([Sohusaki] = '自宅')"),
                                 true);
         }
-        filterTimes.push_back(elapsedMs(timer) / switches);
+        filterTimes.push_back(bench::elapsedMs(timer) / switches);
     }
     std::printf("shown at start: %d\n", shown);
-    std::printf("open data module:      median %8.2f ms (min %.2f, max %.2f)\n", median(openTimes),
+    std::printf("open data module:      median %8.2f ms (min %.2f, max %.2f)\n", bench::median(openTimes),
                 *std::min_element(openTimes.begin(), openTimes.end()), *std::max_element(openTimes.begin(), openTimes.end()));
-    std::printf("step through records:  median %8.2f ms\n", median(stepTimes));
-    std::printf("one filter switch:     median %8.2f ms\n", median(filterTimes));
+    std::printf("step through records:  median %8.2f ms\n", bench::median(stepTimes));
+    std::printf("one filter switch:     median %8.2f ms\n", bench::median(filterTimes));
     return 0;
 }

@@ -3,6 +3,7 @@
 // to a width and turned upright as a new JPEG. Then turns the stored photo a
 // quarter turn the way a turn button does. Prints the time of each run and of
 // each step, and the process's peak memory.
+#include "benchmeasures.h"
 #include "exifinfo.h"
 #include "importplan.h"
 #include "jpegcodec.h"
@@ -20,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The import as the load button runs it once the size dialog is confirmed
 // with the resize choice.
@@ -86,12 +69,12 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             stored = importResized(path, width);
-            imports.push_back(elapsedMs(timer));
+            imports.push_back(bench::elapsedMs(timer));
             std::printf("import %d: %.1f ms\n", run, imports.back());
         }
         const QImage result = photos::decodeJpeg(stored);
         std::printf("stored: %d x %d, %lld bytes; import median %.1f ms; peak memory %ld KB\n", result.width(),
-                    result.height(), static_cast<long long>(stored.size()), median(imports), peakKilobytes());
+                    result.height(), static_cast<long long>(stored.size()), bench::median(imports), bench::statusKiB("VmHWM"));
 
         if (turns > 0) {
             std::vector<double> times;
@@ -99,10 +82,10 @@ int main(int argc, char *argv[])
                 QElapsedTimer timer;
                 timer.start();
                 stored = turnRight(stored);
-                times.push_back(elapsedMs(timer));
+                times.push_back(bench::elapsedMs(timer));
             }
             std::printf("turn of the %d x %d photo: median %.1f ms, slowest %.1f ms over %d turns\n", result.width(),
-                        result.height(), median(times), *std::max_element(times.begin(), times.end()), turns);
+                        result.height(), bench::median(times), *std::max_element(times.begin(), times.end()), turns);
         }
     } catch (const photos::PhotoError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());

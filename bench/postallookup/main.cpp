@@ -4,6 +4,7 @@
 // (reading the table, joining, cleaning and indexing it) beside a bare scan of
 // the table, the first search when the window had the index prepared on the
 // side, and the searches after it, with the memory the index takes.
+#include "benchmeasures.h"
 #include "kenallimport.h"
 #include "postalcodelookup.h"
 
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Resident memory of this process in KiB, from the kernel's account.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
 
 void report(const char *what, std::vector<double> times)
 {
@@ -76,7 +59,7 @@ int main(int argc, char *argv[])
                 QElapsedTimer timer;
                 timer.start();
                 const QStringList found = texttools::findZipAddresses(db, QString::fromLatin1(code));
-                lookups.push_back(msSince(timer));
+                lookups.push_back(bench::elapsedMs(timer));
                 if (round == 0)
                     std::printf("%s: %lld place(s)\n", code, static_cast<long long>(found.size()));
             }
@@ -87,13 +70,13 @@ int main(int argc, char *argv[])
         std::vector<double> firsts;
         long indexKiB = 0;
         for (int round = 0; round < std::max(1, rounds / 4); ++round) {
-            const long before = residentKiB();
+            const long before = bench::statusKiB("VmRSS");
             texttools::LazyPostalAddressIndex index;
             QElapsedTimer timer;
             timer.start();
             const QList<texttools::PostalMatch> found = index.get(db).find(line);
-            firsts.push_back(msSince(timer));
-            indexKiB = std::max(indexKiB, residentKiB() - before);
+            firsts.push_back(bench::elapsedMs(timer));
+            indexKiB = std::max(indexKiB, bench::statusKiB("VmRSS") - before);
             if (round == 0)
                 std::printf("%s: %s (%lld places indexed)\n", qPrintable(line),
                             found.isEmpty() ? "nothing" : qPrintable(found.front().zipCode),
@@ -114,7 +97,7 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             const QList<texttools::PostalMatch> found = index.get(db).find(line);
-            prepared.push_back(msSince(timer));
+            prepared.push_back(bench::elapsedMs(timer));
             if (found.isEmpty())
                 std::fprintf(stderr, "the prepared index found nothing\n");
         }
@@ -131,7 +114,7 @@ int main(int argc, char *argv[])
             timer.start();
             while (scan.step()) {
             }
-            scans.push_back(msSince(timer));
+            scans.push_back(bench::elapsedMs(timer));
         }
         report("  stepping through the table, for comparison", scans);
 
@@ -151,7 +134,7 @@ int main(int argc, char *argv[])
                 QElapsedTimer timer;
                 timer.start();
                 const QList<texttools::PostalMatch> found = index.find(l);
-                searches.push_back(msSince(timer));
+                searches.push_back(bench::elapsedMs(timer));
                 if (round == 0)
                     std::printf("%s: %lld code(s)%s%s\n", qPrintable(l), static_cast<long long>(found.size()),
                                 found.isEmpty() ? "" : ", first ",

@@ -2,6 +2,7 @@
 // records into a PDF file, against a bare QPdfWriter loop that draws the same
 // strings with the same shaping (HarfBuzz, vertical forms) and nothing else.
 // Prints both, their ratio, and the process's peak memory.
+#include "benchmeasures.h"
 #include "benchaddressbook.h"
 #include "dtmjushoroku.h"
 #include "fieldexpression.h"
@@ -26,24 +27,6 @@
 #include <vector>
 
 namespace {
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double peakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The strings of one page, as the template resolves them.
 struct PageStrings {
@@ -101,7 +84,7 @@ int main(int argc, char **argv)
     const printing::ReportDefinition def =
         *printing::parseTemplate(printing::shippedTemplate(templateName), templateName).definition;
     std::printf("records shown: %d, template %s\n", addresses.recordCount(), qPrintable(templateName));
-    const double baseline = peakMb();
+    const double baseline = (bench::statusKiB("VmHWM") / 1024.0);
 
     std::vector<double> prepareTimes, engineTimes, bareTimes;
     int pages = 0;
@@ -109,13 +92,13 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         printing::PrepareResult prepared = printing::prepareReport(def, reports.sources());
-        prepareTimes.push_back(elapsedMs(timer));
+        prepareTimes.push_back(bench::elapsedMs(timer));
         const printing::OutputResult written =
             printing::writePdf(prepared.report, 0, reports.fonts(), profile.filePath(QStringLiteral("engine.pdf")));
-        engineTimes.push_back(elapsedMs(timer));
+        engineTimes.push_back(bench::elapsedMs(timer));
         pages = written.pages;
     }
-    const double enginePeak = peakMb();
+    const double enginePeak = (bench::statusKiB("VmHWM") / 1024.0);
 
     // The same strings, read and converted beforehand: the bare loop only shapes and draws.
     std::vector<PageStrings> strings;
@@ -142,18 +125,18 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         bareLoop(def, strings, profile.filePath(QStringLiteral("bare.pdf")), reports.fonts());
-        bareTimes.push_back(elapsedMs(timer));
+        bareTimes.push_back(bench::elapsedMs(timer));
     }
 
-    const double engine = median(engineTimes);
-    const double bare = median(bareTimes);
+    const double engine = bench::median(engineTimes);
+    const double bare = bench::median(bareTimes);
     std::printf("pages: %d\n", pages);
-    std::printf("engine (prepare, stepping the cursor): %.1f ms\n", median(prepareTimes));
+    std::printf("engine (prepare, stepping the cursor): %.1f ms\n", bench::median(prepareTimes));
     std::printf("engine (prepare + render to PDF):      %.1f ms\n", engine);
     std::printf("bare QPdfWriter loop, same shaping:    %.1f ms\n", bare);
     std::printf("ratio engine / bare:                   %.2f\n", engine / bare);
     std::printf("peak memory: %.1f MB (%.1f MB before the runs; %.1f MB after the bare loop)\n", enginePeak, baseline,
-                peakMb());
+                (bench::statusKiB("VmHWM") / 1024.0));
     std::printf("PDF sizes: engine %lld bytes, bare %lld bytes\n",
                 QFileInfo(profile.filePath(QStringLiteral("engine.pdf"))).size(),
                 QFileInfo(profile.filePath(QStringLiteral("bare.pdf"))).size());

@@ -1,4 +1,3 @@
-#include "rowindexprefetch.h"
 // Times the real window on a generated book (real names and readings, KEN_ALL
 // addresses, photos), each figure beside its reference, in one run:
 //
@@ -19,6 +18,7 @@
 // usage: bench_window [records] [photos] [rounds]
 // The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "benchaddressbook.h"
+#include "benchmeasures.h"
 #include "dtmjushoroku.h"
 #include "formjushoroku.h"
 #include "harunireprogram.h"
@@ -46,35 +46,9 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double worst(const std::vector<double> &values)
 {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Peak resident memory of this process, in MB.
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The steady clock, which parent and child share, in nanoseconds.
@@ -163,7 +137,7 @@ double timed(const std::function<void()> &work)
     timer.start();
     work();
     QApplication::processEvents();
-    return elapsedMs(timer);
+    return bench::elapsedMs(timer);
 }
 
 // The longest wait of the event loop while work ran.
@@ -173,7 +147,7 @@ public:
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, elapsedMs(m_sinceTick));
+            m_longest = std::max(m_longest, bench::elapsedMs(m_sinceTick));
             m_sinceTick.restart();
         });
         m_sinceTick.start();
@@ -182,7 +156,7 @@ public:
     double stop()
     {
         m_timer.stop();
-        return std::max(m_longest, elapsedMs(m_sinceTick));
+        return std::max(m_longest, bench::elapsedMs(m_sinceTick));
     }
 
 private:
@@ -202,7 +176,6 @@ int runChild(const QString &mode, const QString &folder, int argc, char **argv)
             form.installEventFilter(&quit);
         });
     }
-    if (mode == QStringLiteral("prefetch")) { for (int i=0;i<10;++i) { QElapsedTimer t; t.start(); store::RowIndexPrefetch p(folder + "/Jusho.db", "Jusho", "Hurigana", {"IsDispData","IsInsatu","Sohusaki"}); p.wait(); fprintf(stderr, "%.1f ", t.nsecsElapsed()/1e6);} return 0; }
     QApplication app(argc, argv);
     if (mode == QStringLiteral("bare")) {
         QuitAfterFirstPaint quit;
@@ -211,7 +184,7 @@ int runChild(const QString &mode, const QString &folder, int argc, char **argv)
         window.installEventFilter(&quit);
         window.show();
         const int result = app.exec();
-        std::printf("%.1f\n", peakMemoryMb());
+        std::printf("%.1f\n", (bench::statusKiB("VmHWM") / 1024.0));
         return result;
     }
     // memory: every photo shown once, on the photo page.
@@ -238,7 +211,7 @@ int runChild(const QString &mode, const QString &folder, int argc, char **argv)
             QApplication::processEvents();
         }
     }
-    std::printf("%.1f %d\n", peakMemoryMb(), shown);
+    std::printf("%.1f %d\n", (bench::statusKiB("VmHWM") / 1024.0), shown);
     return 0;
 }
 
@@ -258,7 +231,7 @@ ChildRun runChildProcess(const QStringList &arguments, const QProcessEnvironment
     timer.start();
     process.start(QCoreApplication::applicationFilePath(), arguments);
     process.waitForFinished(-1);
-    ChildRun run{elapsedMs(timer), QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
+    ChildRun run{bench::elapsedMs(timer), QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed()};
     if (process.exitCode() != 0)
         std::fprintf(stderr, "child %s failed: %s\n", qPrintable(arguments.join(u' ')),
                      process.readAllStandardError().constData());
@@ -332,7 +305,7 @@ int main(int argc, char **argv)
         timer.start();
         if (!runShellExport(folder + QStringLiteral("/Jusho.db"), shellCsv))
             return 1;
-        shellTimes.push_back(elapsedMs(timer));
+        shellTimes.push_back(bench::elapsedMs(timer));
     }
 
     Session session(folder);
@@ -391,21 +364,21 @@ int main(int argc, char **argv)
     std::printf("records: %d (%d shown at start), photos: %d, rounds: %d; medians unless said\n", records, shownAtStart,
                 photoCount, rounds);
     std::printf("  %-36s %13s | %-34s\n", "Harunire", "", "reference");
-    line("start to window with count painted", median(harunireShown), "ms", "bare Qt window", median(bareShown));
-    std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", median(harunireShown) / median(bareShown));
-    line("  the same to the process's end", median(harunireTimes), "ms", "bare Qt window", median(bareTimes));
-    line("  book changed by another program", median(coldShown), "ms", "bare Qt window", median(bareShown));
-    std::printf("  %-36s %9.2f x\n", "  ratio", median(coldShown) / median(bareShown));
-    line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", median(scanTimes));
-    line("selection switch, median click", median(selectionTimes), "ms", "a quarter of that scan", median(scanTimes) / 4);
+    line("start to window with count painted", bench::median(harunireShown), "ms", "bare Qt window", bench::median(bareShown));
+    std::printf("  %-36s %9.2f x   (goal: at most 3)\n", "  ratio", bench::median(harunireShown) / bench::median(bareShown));
+    line("  the same to the process's end", bench::median(harunireTimes), "ms", "bare Qt window", bench::median(bareTimes));
+    line("  book changed by another program", bench::median(coldShown), "ms", "bare Qt window", bench::median(bareShown));
+    std::printf("  %-36s %9.2f x\n", "  ratio", bench::median(coldShown) / bench::median(bareShown));
+    line("selection switch, worst click", worst(selectionTimes), "ms", "SQLite scan of the shown readings", bench::median(scanTimes));
+    line("selection switch, median click", bench::median(selectionTimes), "ms", "a quarter of that scan", bench::median(scanTimes) / 4);
     line("step (next, prior), worst", worst(stepTimes), "ms", "one frame", 16);
-    line("step (next, prior), median", median(stepTimes), "ms", "one frame", 16);
+    line("step (next, prior), median", bench::median(stepTimes), "ms", "one frame", 16);
     line("jump (first, last), worst", worst(jumpTimes), "ms", "one frame", 16);
     line("page of the list, worst", worst(pageTimes), "ms", "one frame", 16);
-    line("page of the list, median", median(pageTimes), "ms", "one frame", 16);
-    line("CSV export of the shown records", median(exportTimes), "ms", "sqlite3 -csv | iconv", median(shellTimes));
+    line("page of the list, median", bench::median(pageTimes), "ms", "one frame", 16);
+    line("CSV export of the shown records", bench::median(exportTimes), "ms", "sqlite3 -csv | iconv", bench::median(shellTimes));
     std::printf("  %-36s %9.2f x   (goal: at most 1.5; files %lld and %lld bytes)\n", "  ratio",
-                median(exportTimes) / median(shellTimes), static_cast<long long>(oursBytes),
+                bench::median(exportTimes) / bench::median(shellTimes), static_cast<long long>(oursBytes),
                 static_cast<long long>(shellBytes));
     line("longest freeze during the export", worst(exportFreezes), "ms", "no freeze over", 100);
     line("peak memory after every photo", memory.value(0).toDouble(), "MB", "bare Qt window", bareMemory);

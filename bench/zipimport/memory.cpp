@@ -5,6 +5,7 @@
 //
 // usage: zipimport_memory KEN_ALL.CSV
 // The window needs a display; without one, run with QT_QPA_PLATFORM=offscreen.
+#include "benchmeasures.h"
 #include "formyorimichi.h"
 
 #include "benchaddressbook.h"
@@ -21,20 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// A value in kB from /proc/self/status ("VmRSS", "VmHWM"); -1 when missing.
-long statusKb(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(name) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Starts a new peak at the present size; false where the kernel does not allow it.
 bool resetPeak()
@@ -91,8 +78,8 @@ int main(int argc, char *argv[])
     window.findChild<QLineEdit *>(QStringLiteral("LMDFileOpenEdit1"))->setText(csvPath);
     settle(500);
 
-    const long idleRss = statusKb("VmRSS");
-    const long startPeak = statusKb("VmHWM");
+    const long idleRss = bench::statusKiB("VmRSS");
+    const long startPeak = bench::statusKiB("VmHWM");
     const bool peakReset = resetPeak();
 
     auto *run = window.findChild<QPushButton *>(QStringLiteral("BitBtnExecUpdate"));
@@ -104,7 +91,7 @@ int main(int argc, char *argv[])
     timer.start();
     run->click(); // returns after the completion message (or the error)
     const qint64 ms = timer.elapsed();
-    const long importPeak = statusKb("VmHWM");
+    const long importPeak = bench::statusKiB("VmHWM");
 
     const bool done = !window.isVisible();
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
