@@ -94,13 +94,20 @@ QString RowIndexCache::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/order");
 }
 
-std::unique_ptr<RowIndex> RowIndexCache::load(SqliteDb &db, const QString &table, const QString &orderColumn,
-                                              const QStringList &heldColumns, const DatabaseFileStamp &stamp) const
+QByteArray sealKeptPayload(const QByteArray &payload)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKept)
-        return nullptr;
-    const QByteArray kept = file.readAll();
+    QByteArray kept;
+    QDataStream out(&kept, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << kFormat;
+    out.writeRawData(reinterpret_cast<const char *>(&kByteOrderMark), sizeof kByteOrderMark);
+    out << checksumOf(payload);
+    out.writeRawData(payload.constData(), payload.size());
+    return kept;
+}
+
+std::optional<QByteArray> keptPayloadOf(const QByteArray &kept)
+{
     QDataStream header(kept);
     header.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, byteOrder = 0;
@@ -109,13 +116,31 @@ std::unique_ptr<RowIndex> RowIndexCache::load(SqliteDb &db, const QString &table
     if (magic != kMagic || format != kFormat
         || header.readRawData(reinterpret_cast<char *>(&byteOrder), sizeof byteOrder) != sizeof byteOrder
         || byteOrder != kByteOrderMark)
-        return nullptr;
+        return std::nullopt;
     header >> checksum;
     const QByteArray payload = kept.mid(kHeaderSize);
     if (header.status() != QDataStream::Ok || checksum != checksumOf(payload))
-        return nullptr;
+        return std::nullopt;
+    return payload;
+}
 
-    QDataStream in(payload);
+std::unique_ptr<RowIndex> RowIndexCache::load(SqliteDb &db, const QString &table, const QString &orderColumn,
+                                              const QStringList &heldColumns, const DatabaseFileStamp &stamp) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKept)
+        return nullptr;
+    return read(file.readAll(), db, table, orderColumn, heldColumns, stamp);
+}
+
+std::unique_ptr<RowIndex> RowIndexCache::read(const QByteArray &kept, SqliteDb &db, const QString &table,
+                                              const QString &orderColumn, const QStringList &heldColumns,
+                                              const DatabaseFileStamp &stamp)
+{
+    const std::optional<QByteArray> payload = keptPayloadOf(kept);
+    if (!payload)
+        return nullptr;
+    QDataStream in(*payload);
     in.setVersion(QDataStream::Qt_6_0);
     auto index = std::make_unique<RowIndex>(db, QStringLiteral("\"main\".\"%1\"").arg(table), orderColumn);
     QByteArray version;
@@ -153,14 +178,9 @@ void RowIndexCache::save(const RowIndex &index, const QString &table, const Data
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kFormat;
-    out.writeRawData(reinterpret_cast<const char *>(&kByteOrderMark), sizeof kByteOrderMark);
-    out << checksumOf(payload);
-    out.writeRawData(payload.constData(), payload.size());
+    const QByteArray kept = sealKeptPayload(payload);
     // Written whole or not at all: a kept file is never left half written.
-    if (out.status() == QDataStream::Ok)
+    if (file.write(kept) == kept.size())
         file.commit();
     else
         file.cancelWriting();
