@@ -2,6 +2,7 @@
 // in the index it was written from or in "read the rows", never in a crash or
 // an allocation the file's size does not account for.
 #include "addresslayouts.h"
+#include "boundedbytes.h"
 #include "rowindex.h"
 #include "rowindexcache.h"
 #include "sqlitedb.h"
@@ -74,19 +75,33 @@ protected:
         return rows;
     }
 
-    // The payload of a kept index of no rows whose one held column holds the
-    // values given as they would stand in the file.
-    QByteArray payloadHolding(quint32 valueCount, const QByteArray &values)
+    // The payload of a kept index up to its rows: what comes before them,
+    // then rows as given.
+    QByteArray payloadWithRows(const QByteArray &rows)
     {
-        QByteArray payload;
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << built()->version() << kTable << kStamp.device << kStamp.inode << kStamp.size << kStamp.modifiedNs
-            << kStamp.changeCounter;
-        out << kOrderColumn << quint64(0) << quint64(0) << quint64(0) << quint32(1) << kHeld[0] << valueCount;
-        out.writeRawData(values.constData(), values.size());
-        out << quint64(0);
-        return payload;
+        ByteWriter out;
+        out.bytes(built()->version());
+        out.text(kTable);
+        out.number(kStamp.device);
+        out.number(kStamp.inode);
+        out.number(kStamp.size);
+        out.number(kStamp.modifiedNs);
+        out.number(kStamp.changeCounter);
+        out.text(kOrderColumn);
+        return out.data() + rows;
+    }
+
+    // The payload of a kept index of no rows whose one held column holds
+    // values as given.
+    QByteArray payloadHolding(quint64 valueCount, const QByteArray &values)
+    {
+        ByteWriter out;
+        for (int array = 0; array < 3; ++array)
+            out.number(quint64(0));
+        out.number(quint32(1));
+        out.text(kHeld[0]);
+        out.number(valueCount);
+        return payloadWithRows(out.data() + values + QByteArray(8, '\0'));
     }
 
     QTemporaryDir folder;
@@ -127,7 +142,8 @@ TEST_F(KeptOrderFile, IsReadAsTheIndexItWasWrittenFrom)
 // that the payload is read.
 TEST_F(KeptOrderFile, CraftedPayloadsAreRefused)
 {
-    // A list value nested far deeper than any stack holds.
+    // A list value nested far deeper than any stack holds, as Qt's general
+    // values are written.
     QByteArray nested;
     {
         QDataStream out(&nested, QIODevice::WriteOnly);
@@ -143,13 +159,48 @@ TEST_F(KeptOrderFile, CraftedPayloadsAreRefused)
         out.setVersion(QDataStream::Qt_6_0);
         out << quint32(QMetaType::QStringList) << qint8(0) << quint32(4'000'000'000u);
     }
+    auto tagged = [](quint8 tag, quint64 count) {
+        ByteWriter out;
+        out.number(tag);
+        out.number(count);
+        return out.data();
+    };
+    auto claimedArray = [](quint64 count) {
+        ByteWriter out;
+        out.number(count);
+        return out.data() + QByteArray(64, '\x01');
+    };
+    // The columns asked for, and one more of that name, each holding NULL.
+    auto heldAlso = [](const QString &name) {
+        ByteWriter out;
+        for (int array = 0; array < 3; ++array)
+            out.number(quint64(0));
+        out.number(quint32(kHeld.size() + 1));
+        for (const QString &column : kHeld + QStringList{name}) {
+            out.text(column);
+            out.number(quint64(1));
+            out.number(quint8(0));
+            out.number(quint64(0));
+        }
+        return out.data();
+    };
     const struct {
         const char *what;
         QByteArray payload;
     } crafted[] = {
         {"nested list", payloadHolding(1, nested)},
         {"claimed list", payloadHolding(1, claimed)},
+        {"825 million values", payloadHolding(825'000'000, QByteArray(64, '\0'))},
+        {"a kind no column holds", payloadHolding(1, tagged(9, 1))},
+        {"a text longer than the file", payloadHolding(1, tagged(3, quint64(1) << 62))},
+        {"a blob longer than the file", payloadHolding(1, tagged(4, 4'000'000'000u))},
+        {"rows the file cannot hold", payloadWithRows(claimedArray(quint64(1) << 60))},
+        {"rows whose size overflows", payloadWithRows(claimedArray(~quint64(0) / 16 + 2))},
+        {"a column name that is SQL", payloadWithRows(heldAlso(QStringLiteral("Renban\", 1, \"x")))},
+        {"a column twice", payloadWithRows(heldAlso(kHeld[0]))},
     };
+    // Sound as made, so that only what each changes is refused.
+    ASSERT_NE(read(sealKeptPayload(payloadWithRows(heldAlso(QStringLiteral("Renban"))))), nullptr);
     for (const auto &file : crafted) {
         std::unique_ptr<RowIndex> index;
         EXPECT_NO_THROW(index = read(sealKeptPayload(file.payload))) << file.what;
