@@ -59,9 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store::ByteReader in(bytes);
     if (index.readFrom(in))
         exercise(index);
+    // The same bytes as the index in a kept file that is sound otherwise: the
+    // collation's version, the table and a stamp of zeros before it.
+    store::ByteWriter before;
+    before.bytes(index.version());
+    before.text(QStringLiteral("Jusho"));
+    const QByteArray payload = before.data() + QByteArray(8 + 8 + 8 + 8 + 4, '\0') + bytes;
     const QStringList held{QStringLiteral("IsDispData")};
-    if (auto kept = store::RowIndexCache::read(bytes, book(), QStringLiteral("Jusho"), QStringLiteral("Hurigana"), held,
-                                               store::DatabaseFileStamp{}))
-        exercise(*kept);
+    for (const QByteArray &kept : {bytes, store::sealKeptPayload(payload)}) {
+        if (auto read = store::RowIndexCache::read(kept, book(), QStringLiteral("Jusho"), QStringLiteral("Hurigana"), held,
+                                                   store::DatabaseFileStamp{}))
+            exercise(*read);
+    }
     return 0;
 }

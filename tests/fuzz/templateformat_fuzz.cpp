@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const printing::TemplateReadResult again =
             printing::parseTemplate(printing::writeTemplate(*result.definition), QStringLiteral("fuzz.fr3"));
         if (!again.definition)
-            __builtin_trap();
+            qFatal("written again, the template is refused: %s\n%s", qPrintable(again.error.message),
+                   printing::writeTemplate(*result.definition).constData());
     }
     return 0;
 }
