@@ -102,6 +102,13 @@ TEST(TemplateFormat, RefusesWhatIsNoTemplateOrIsDamaged)
         {"<harunire-report version=\"1\"><text>[frxDBDataset1.\"Adress\"]</text></harunire-report>", Kind::UnknownField,
          "レポートテンプレート「t.fr3」の項目 [frxDBDataset1.\"Adress\"] はありません。"},
         {"<harunire-report version=\"1\"/><harunire-report version=\"1\"/>", Kind::Damaged, nullptr},
+        // Characters XML has no place for, here a lone surrogate that the declared
+        // encoding (UTF-7) lets through: a template holding one is written back
+        // unreadable.
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><harunire-report version=\"1\"><text>+spnceo-</text></harunire-report>",
+         Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（1行目：XML で使えない文字 U+DC7A があります）。"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><harunire-report version=\"1\"><text name=\"+2Ho-\">x</text></harunire-report>",
+         Kind::Damaged, nullptr},
     };
     for (const Case &c : cases) {
         const QByteArray content(c.content);
