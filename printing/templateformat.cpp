@@ -150,6 +150,7 @@ TextStyle readTextStyle(const ElementReader &e)
     if (s.lineSpacing <= 0)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
+    s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
     return s;
 }
 
@@ -359,6 +360,8 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("line-spacing"), numberText(s.lineSpacing));
     if (s.verticalConversion)
         w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
+    if (s.chomeInTensForm)
+        w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)

@@ -255,6 +255,10 @@ std::vector<Accessor<TextBox>> textAccessors()
                                     [](TextBox &o) -> bool & { return o.style.verticalConversion; }));
     list.back().info.toolTip = QStringLiteral("縦書きのとき、半角を全角に、数字を漢数字に、ハイフンを縦の棒にして印刷します"
                                               "（1-2-3→一ー二ー三）。登録されている内容は変わりません。");
+    list.push_back(boolean<TextBox>("chomeInTensForm", QStringLiteral("丁目の数字を二十一のように"),
+                                    [](TextBox &o) -> bool & { return o.style.chomeInTensForm; }));
+    list.back().info.toolTip = QStringLiteral("縦書き用に変換するとき、丁目の数字を読むとおりに印刷します"
+                                              "（21丁目→二十一丁目）。番地や部屋番号は一〇三のように一字ずつです。");
     return list;
 }
 
