@@ -76,6 +76,9 @@ struct TextStyle {
     bool verticalConversion = false;
     // With the conversion: the number of a 丁目 as it is read (二十一丁目).
     bool chomeInTensForm = false;
+    // Boxes of one group on a page are drawn at one size, the smallest any of
+    // them shrinks to, so the lines of an address do not look set in two sizes.
+    QString sizeGroup;
     bool operator==(const TextStyle &) const = default;
 };
 

@@ -151,6 +151,7 @@ TextStyle readTextStyle(const ElementReader &e)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
     s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
+    s.sizeGroup = e.text("size-group");
     return s;
 }
 
@@ -362,6 +363,8 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
     if (s.chomeInTensForm)
         w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
+    if (!s.sizeGroup.isEmpty())
+        w.writeAttribute(QStringLiteral("size-group"), s.sizeGroup);
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)
