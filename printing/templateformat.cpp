@@ -172,6 +172,8 @@ TextStyle readTextStyle(const ElementReader &e)
     if (s.lineSpacing <= 0)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
+    s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
+    s.sizeGroup = e.text("size-group");
     return s;
 }
 
@@ -381,6 +383,10 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("line-spacing"), numberText(s.lineSpacing));
     if (s.verticalConversion)
         w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
+    if (s.chomeInTensForm)
+        w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
+    if (!s.sizeGroup.isEmpty())
+        w.writeAttribute(QStringLiteral("size-group"), s.sizeGroup);
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)

@@ -32,6 +32,7 @@ ReportDefinition everyKindOfObject()
     style.distributeMaxGap = 0.5;
     style.lineSpacing = 1.5;
     style.verticalConversion = true;
+    style.chomeInTensForm = true;
     def.objects.push_back(TextBox{QStringLiteral("Jusho1"), QRectF(80, 26, 8, 92),
                                   QStringLiteral("<&> \"引用\"\n二行目 [frxDBDatasetAll.\"Jusho1\"]"), style});
     PostalCodeBoxes postal;
