@@ -5,6 +5,7 @@
 #include "previewdialogs.h"
 #include "reportpreview.h"
 #include "reportpreviewdialog.h"
+#include "templatefilename.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -78,6 +79,14 @@ private:
     QProgressDialog m_dialog;
     QElapsedTimer m_sinceEvents;
 };
+
+// The file kinds a save dialog offers, by the extension it adds; none: every file.
+QStringList saveDialogFilters(const QString &suffix)
+{
+    if (suffix == printing::kTemplateSuffix)
+        return printing::templateFileFilters();
+    return {};
+}
 
 const QString kYes = QStringLiteral("はい(&Y)");
 const QString kNo = QStringLiteral("いいえ(&N)");
@@ -169,6 +178,8 @@ QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (const QStringList filters = saveDialogFilters(defaultSuffix); !filters.isEmpty())
+        dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -192,7 +203,7 @@ std::optional<QString> MessageBoxPrompter::chooseReportFile(const QString &folde
     dialog.setObjectName(QStringLiteral("OpenDialogFr3"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("すべてのファイル (*)"));
+    dialog.setNameFilters(printing::templateFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -2,6 +2,7 @@
 #include "builtinreports.h"
 #include "printeroffset.h"
 #include "qtprinters.h"
+#include "templatefilename.h"
 #include "templateformat.h"
 #include "templateinstall.h"
 #include "testenvironment.h"
@@ -163,4 +164,25 @@ TEST(PrinterOffsetSetting, KeptPerPrinterAndReadSafely)
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Canon_TS8330")), (PrinterOffset{1.5, -0.5}));
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Other")), (PrinterOffset{0, 0}));
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Broken")), (PrinterOffset{0, kMaxPrinterOffsetMm}));
+}
+
+TEST(TemplateFileName, ANewNameWithoutAnExtensionGetsTheTemplates)
+{
+    struct Case {
+        const char *typed;
+        bool exists;
+        const char *expected;
+    } cases[] = {
+        {"/docs/mine", false, "/docs/mine.fr3"},
+        {"/docs/mine.fr3", false, "/docs/mine.fr3"},
+        {"/docs/mine.", false, "/docs/mine.fr3"},          // the dot is not doubled
+        {"/docs/mine", true, "/docs/mine"},                // an existing file is what was chosen
+        {"/docs/mine.xml", false, "/docs/mine.xml"},       // an extension of its own is kept
+        {"/docs/v1.2/mine", false, "/docs/v1.2/mine.fr3"}, // a dot in a folder is no extension
+        {"年賀状", false, "年賀状.fr3"},
+        {"", false, ""},                                   // cancelled
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(templateFileName(QString::fromUtf8(c.typed), c.exists), QString::fromUtf8(c.expected)) << c.typed;
+    EXPECT_EQ(templateFileFilters(), (QStringList{QStringLiteral("レポートファイル (*.fr3)"), QStringLiteral("すべてのファイル (*)")}));
 }
