@@ -1,10 +1,12 @@
 #include "jpegcodec.h"
 
 #include "photoerror.h"
+#include "picturelimits.h"
 #include "picturememory.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +53,27 @@ struct Decoding {
     ErrorJump error;
     jpeg_decompress_struct info{}; // zeroed, so destroying it is safe at any point
     bool noMemory = false;
+    bool tooLarge = false;
     QImage picture;
 
     ~Decoding() { jpeg_destroy_decompress(&info); }
 };
 
-bool runDecoding(Decoding &d, QByteArrayView data)
+// The largest of libjpeg's reductions 1/8, 1/4, 1/2 whose picture is still at
+// least the width; 1 (no reduction) for width 0.
+unsigned int reductionFor(JDIMENSION fullWidth, int width)
+{
+    if (width <= 0)
+        return 1;
+    for (unsigned int denominator : {8u, 4u, 2u}) {
+        // libjpeg rounds a reduced size up.
+        if ((fullWidth + denominator - 1) / denominator >= JDIMENSION(width))
+            return denominator;
+    }
+    return 1;
+}
+
+bool runDecoding(Decoding &d, QByteArrayView data, int width)
 {
     installErrorJump(d.error);
     d.info.err = &d.error.manager;
@@ -65,7 +82,14 @@ bool runDecoding(Decoding &d, QByteArrayView data)
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d.info, TRUE);
+    // libjpeg takes sides up to 65,500 pixels, far more than memory holds.
+    if (!withinPixelLimit(QSize(int(d.info.image_width), int(d.info.image_height)))) {
+        d.tooLarge = true;
+        return false;
+    }
     d.info.out_color_space = JCS_RGB;
+    d.info.scale_num = 1;
+    d.info.scale_denom = reductionFor(d.info.image_width, width);
     jpeg_start_decompress(&d.info);
     d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
     if (d.picture.isNull()) {
@@ -144,15 +168,22 @@ bool startsAsJpeg(QByteArrayView data)
     return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
 }
 
-QImage decodeJpeg(QByteArrayView data)
+DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
 {
     Decoding d;
-    if (!runDecoding(d, data)) {
+    if (!runDecoding(d, data, width)) {
+        if (d.tooLarge)
+            throw PictureTooLarge();
         if (d.noMemory)
             throw outOfMemory(int(d.info.output_width), int(d.info.output_height));
         throw codecError(d.error);
     }
-    return std::move(d.picture);
+    return {std::move(d.picture), QSize(int(d.info.image_width), int(d.info.image_height))};
+}
+
+QImage decodeJpeg(QByteArrayView data)
+{
+    return decodeJpegForWidth(data, 0).picture;
 }
 
 QByteArray encodeJpeg(const QImage &picture)

@@ -1,13 +1,13 @@
 // Imports a camera photo the way the photo page's load button does, without a
-// window: read the file, decode it, read its EXIF block, then store it resized
-// to a width and turned upright as a new JPEG. Then turns the stored photo a
+// window: read the file, decode it at the reduction the width allows (the
+// picture the view previews), read its EXIF block, then store it resized to
+// the width by area averaging and turned upright as a new JPEG. Then turns the stored photo a
 // quarter turn the way a turn button does. Prints the time of each run and of
 // each step, and the process's peak memory.
 #include "benchmeasures.h"
 #include "exifinfo.h"
 #include "importplan.h"
 #include "jpegcodec.h"
-#include "nearestscale.h"
 #include "photoerror.h"
 #include "picturefile.h"
 #include "quarterturn.h"
@@ -26,9 +26,9 @@ namespace {
 // with the resize choice.
 QByteArray importResized(const QString &path, int width)
 {
-    const photos::PictureFile file = photos::readPictureFile(path);
+    const photos::PictureFile file = photos::readPictureFile(path, width);
     photos::ImportCase facts;
-    facts.width = file.picture.width();
+    facts.width = file.size.width();
     facts.destWidth = width;
     facts.hasExif = photos::ExifInfo::hasExif(file.bytes());
     if (facts.hasExif) {
