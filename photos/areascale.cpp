@@ -4,47 +4,12 @@
 #include "picturememory.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace photos {
 
 namespace {
 
 constexpr int kChannels = 3;
-
-// For each new pixel along one side, the old pixels it covers and their
-// weights. Measured in units where an old pixel is `to` long and a new one
-// `from` long, so every overlap is a whole number and the weights of a new
-// pixel add up to exactly one.
-struct Taps {
-    std::vector<int> first;    // per new pixel: its first old pixel
-    std::vector<int> count;    // per new pixel: how many old pixels
-    std::vector<float> weight; // per new pixel: `stride` weights, `count` of them used
-    int stride = 0;
-};
-
-Taps tapsFor(int from, int to)
-{
-    Taps taps;
-    taps.stride = from / to + 2;
-    taps.first.resize(size_t(to));
-    taps.count.resize(size_t(to));
-    taps.weight.assign(size_t(to) * size_t(taps.stride), 0.0f);
-    for (int x = 0; x < to; ++x) {
-        const qint64 begin = qint64(x) * from;
-        const qint64 end = begin + from;
-        const int first = int(begin / to);
-        const int last = int((end + to - 1) / to); // one past
-        taps.first[size_t(x)] = first;
-        taps.count[size_t(x)] = last - first;
-        for (int i = first; i < last; ++i) {
-            const qint64 overlap = std::min(end, qint64(i + 1) * to) - std::max(begin, qint64(i) * to);
-            taps.weight[size_t(x) * size_t(taps.stride) + size_t(i - first)] = float(overlap) / float(from);
-        }
-    }
-    return taps;
-}
 
 } // namespace
 
@@ -55,47 +20,109 @@ int heightAtWidth(QSize picture, int width)
     return std::max(1, int(qint64(picture.height()) * width / picture.width()));
 }
 
+// Lengths are measured in units where an old pixel is `to` long and a new one
+// `from` long, so every overlap is a whole number and the weights of a new
+// pixel add up to exactly one.
+AreaScaler::Taps AreaScaler::tapsFor(int from, int to)
+{
+    Taps t;
+    // Enough taps for the most old pixels a new one can overlap, but no more
+    // than there are: the window of taps is kept inside the row.
+    t.taps = std::min(from / to + 2, from);
+    t.first.resize(size_t(to));
+    t.weight.assign(size_t(to) * size_t(t.taps), 0.0f);
+    for (int x = 0; x < to; ++x) {
+        const qint64 begin = qint64(x) * from;
+        const qint64 end = begin + from;
+        const int first = std::min(int(begin / to), from - t.taps);
+        t.first[size_t(x)] = first;
+        for (int k = 0; k < t.taps; ++k) {
+            const int i = first + k;
+            const qint64 overlap = std::min(end, qint64(i + 1) * to) - std::max(begin, qint64(i) * to);
+            if (overlap > 0)
+                t.weight[size_t(x) * size_t(t.taps) + size_t(k)] = float(overlap) / float(from);
+        }
+    }
+    return t;
+}
+
+AreaScaler::AreaScaler(QSize from, QSize to)
+    : m_from(from), m_to(to), m_target(newRgbPicture(to.width(), to.height()))
+{
+    if (m_target.isNull() || from.isEmpty())
+        throw outOfMemory(to.width(), to.height());
+    m_columns = tapsFor(from.width(), to.width());
+    m_row.resize(size_t(to.width()) * kChannels);
+    m_open.resize(size_t(to.width()) * kChannels);
+}
+
+void AreaScaler::addRow(const uchar *rgb)
+{
+    if (m_nextRow >= m_from.height())
+        return;
+    // Across: every new pixel from the same few old ones, all taps taken, the
+    // unused ones weighing nothing, so the loop has no branch.
+    const int taps = m_columns.taps;
+    const int width = m_to.width();
+    for (int x = 0; x < width; ++x) {
+        const uchar *in = rgb + size_t(m_columns.first[size_t(x)]) * kChannels;
+        const float *w = m_columns.weight.data() + size_t(x) * size_t(taps);
+        float r = 0, g = 0, b = 0;
+        for (int k = 0; k < taps; ++k) {
+            r += w[k] * float(in[k * kChannels]);
+            g += w[k] * float(in[k * kChannels + 1]);
+            b += w[k] * float(in[k * kChannels + 2]);
+        }
+        m_row[size_t(x) * kChannels] = r;
+        m_row[size_t(x) * kChannels + 1] = g;
+        m_row[size_t(x) * kChannels + 2] = b;
+    }
+
+    // Down: the old row adds to each new row it overlaps. Only the last of
+    // them can go on into the next old row, so one open row is enough.
+    const qint64 from = m_from.height();
+    const qint64 to = m_to.height();
+    const qint64 begin = qint64(m_nextRow) * to;
+    const qint64 end = begin + to;
+    const int firstNew = int(begin / from);
+    const int lastNew = int((end - 1) / from);
+    const size_t values = m_row.size();
+    for (int y = firstNew; y <= lastNew; ++y) {
+        const qint64 overlap = std::min(end, qint64(y + 1) * from) - std::max(begin, qint64(y) * from);
+        const float weight = float(overlap) / float(from);
+        if (y != m_openRow) {
+            m_openRow = y;
+            std::fill(m_open.begin(), m_open.end(), 0.0f);
+        }
+        float *open = m_open.data();
+        const float *row = m_row.data();
+        for (size_t v = 0; v < values; ++v)
+            open[v] += weight * row[v];
+        if (qint64(y + 1) * from <= end) {
+            emitRow(y);
+            m_openRow = -1;
+        }
+    }
+    ++m_nextRow;
+}
+
+void AreaScaler::emitRow(int y)
+{
+    uchar *out = m_target.scanLine(y);
+    const size_t values = m_open.size();
+    for (size_t v = 0; v < values; ++v)
+        out[v] = uchar(std::clamp(int(m_open[v] + 0.5f), 0, 255));
+}
+
 QImage scaleToSize(const QImage &picture, QSize size)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB888);
-    if (source.isNull() && !picture.isNull())
-        throw outOfMemory(picture.width(), picture.height());
-    QImage target = newRgbPicture(size.width(), size.height());
-    if (target.isNull())
-        throw outOfMemory(size.width(), size.height());
     if (source.isNull())
-        return target;
-
-    const Taps columns = tapsFor(source.width(), size.width());
-    const Taps rows = tapsFor(source.height(), size.height());
-    const int sourceValues = source.width() * kChannels;
-    // One new row at a time: the old rows it covers are first summed down
-    // into one row of old width, which is then summed across.
-    std::vector<float> band(static_cast<size_t>(sourceValues));
-    for (int y = 0; y < size.height(); ++y) {
-        std::fill(band.begin(), band.end(), 0.0f);
-        const float *rowWeights = rows.weight.data() + size_t(y) * size_t(rows.stride);
-        for (int k = 0; k < rows.count[size_t(y)]; ++k) {
-            const uchar *from = source.constScanLine(rows.first[size_t(y)] + k);
-            const float w = rowWeights[k];
-            for (int v = 0; v < sourceValues; ++v)
-                band[size_t(v)] += w * float(from[v]);
-        }
-        uchar *to = target.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const float *columnWeights = columns.weight.data() + size_t(x) * size_t(columns.stride);
-            const float *in = band.data() + size_t(columns.first[size_t(x)]) * kChannels;
-            float sum[kChannels] = {0, 0, 0};
-            for (int k = 0; k < columns.count[size_t(x)]; ++k) {
-                const float w = columnWeights[k];
-                for (int c = 0; c < kChannels; ++c)
-                    sum[c] += w * in[k * kChannels + c];
-            }
-            for (int c = 0; c < kChannels; ++c)
-                to[x * kChannels + c] = uchar(std::clamp(int(sum[c] + 0.5f), 0, 255));
-        }
-    }
-    return target;
+        throw outOfMemory(picture.width(), picture.height());
+    AreaScaler scaler(source.size(), size);
+    for (int y = 0; y < source.height(); ++y)
+        scaler.addRow(source.constScanLine(y));
+    return std::move(scaler).result();
 }
 
 QImage scaleToWidth(const QImage &picture, int width)

@@ -1,5 +1,6 @@
 #include "jpegcodec.h"
 
+#include "areascale.h"
 #include "photoerror.h"
 #include "picturelimits.h"
 #include "picturememory.h"
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <optional>
+#include <vector>
 
 namespace photos {
 
@@ -55,6 +58,9 @@ struct Decoding {
     bool noMemory = false;
     bool tooLarge = false;
     QImage picture;
+    // Scaling on the way: the rows go through it and are not kept.
+    std::optional<AreaScaler> scaler;
+    std::vector<uchar> rows;
 
     ~Decoding() { jpeg_destroy_decompress(&info); }
 };
@@ -73,7 +79,22 @@ unsigned int reductionFor(JDIMENSION fullWidth, int width)
     return 1;
 }
 
-bool runDecoding(Decoding &d, QByteArrayView data, int width)
+// Decodes the rows into the scaler, a few at a time.
+void readIntoScaler(Decoding &d)
+{
+    const size_t stride = size_t(d.info.output_width) * 3;
+    JSAMPROW rows[kRowsPerCall];
+    for (int i = 0; i < kRowsPerCall; ++i)
+        rows[i] = d.rows.data() + size_t(i) * stride;
+    while (d.info.output_scanline < d.info.output_height) {
+        const JDIMENSION got = jpeg_read_scanlines(&d.info, rows, JDIMENSION(kRowsPerCall));
+        for (JDIMENSION i = 0; i < got; ++i)
+            d.scaler->addRow(rows[i]);
+    }
+}
+
+// width 0: full size. scale: averaged down to the width when wider.
+bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
 {
     installErrorJump(d.error);
     d.info.err = &d.error.manager;
@@ -91,6 +112,21 @@ bool runDecoding(Decoding &d, QByteArrayView data, int width)
     d.info.scale_num = 1;
     d.info.scale_denom = reductionFor(d.info.image_width, width);
     jpeg_start_decompress(&d.info);
+    const QSize full(int(d.info.image_width), int(d.info.image_height));
+    if (scale && width > 0 && full.width() > width) {
+        try {
+            d.scaler.emplace(QSize(int(d.info.output_width), int(d.info.output_height)),
+                             QSize(width, heightAtWidth(full, width)));
+            d.rows.resize(size_t(d.info.output_width) * 3 * kRowsPerCall);
+        } catch (...) {
+            d.noMemory = true;
+            return false;
+        }
+        readIntoScaler(d);
+        jpeg_finish_decompress(&d.info);
+        d.picture = std::move(*d.scaler).result();
+        return true;
+    }
     d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
     if (d.picture.isNull()) {
         d.noMemory = true;
@@ -168,10 +204,12 @@ bool startsAsJpeg(QByteArrayView data)
     return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
 }
 
-DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
+namespace {
+
+DecodedJpeg decode(QByteArrayView data, int width, bool scale)
 {
     Decoding d;
-    if (!runDecoding(d, data, width)) {
+    if (!runDecoding(d, data, width, scale)) {
         if (d.tooLarge)
             throw PictureTooLarge();
         if (d.noMemory)
@@ -179,6 +217,18 @@ DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
         throw codecError(d.error);
     }
     return {std::move(d.picture), QSize(int(d.info.image_width), int(d.info.image_height))};
+}
+
+} // namespace
+
+DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
+{
+    return decode(data, width, false);
+}
+
+DecodedJpeg decodeJpegAtWidth(QByteArrayView data, int width)
+{
+    return decode(data, width, true);
 }
 
 QImage decodeJpeg(QByteArrayView data)

@@ -29,6 +29,11 @@ struct DecodedJpeg {
 // declaring more pixels than the limit (picturelimits.h) throws
 // PictureTooLarge before anything is allocated.
 DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width);
+// The same, then averaged down by area (areascale.h) to the width and
+// heightAtWidth(fullSize, width) in the same pass, row by row, so that the
+// reduced picture is never held whole; a picture no wider than the width
+// comes out at its own size.
+DecodedJpeg decodeJpegAtWidth(QByteArrayView data, int width);
 // At full size and full quality.
 QImage decodeJpeg(QByteArrayView data);
 

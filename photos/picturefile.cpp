@@ -47,7 +47,7 @@ PictureFile readPictureFile(const QString &path, int width)
     PictureFile loaded;
     loaded.contents = readContents(path);
     if (startsAsJpeg(loaded.bytes())) {
-        DecodedJpeg decoded = decodeJpegForWidth(loaded.bytes(), width);
+        DecodedJpeg decoded = decodeJpegAtWidth(loaded.bytes(), width);
         loaded.picture = std::move(decoded.picture);
         loaded.size = decoded.fullSize;
         loaded.isJpeg = true;
@@ -69,9 +69,8 @@ QByteArray photoBytes(const PictureFile &file, const StoreAction &action)
         // The stored size comes from the file's own size, whatever reduction
         // the decoding made.
         const QSize stored(action.width, heightAtWidth(file.size, action.width));
-        const bool decodedWideEnough = file.isJpeg && file.picture.width() >= action.width;
-        picture = scaleToSize(decodedWideEnough ? file.picture : decodeJpegForWidth(file.bytes(), action.width).picture,
-                              stored);
+        const bool decodedAtThatWidth = file.isJpeg && file.picture.size() == stored;
+        picture = decodedAtThatWidth ? file.picture : decodeJpegAtWidth(file.bytes(), action.width).picture;
     } else {
         const bool decodedWhole = file.isJpeg && file.picture.size() == file.size;
         picture = decodedWhole ? file.picture : decodeJpeg(file.bytes());

@@ -17,7 +17,7 @@ class PhotoMemory;
 struct PictureFile {
     std::shared_ptr<const PhotoMemory> contents; // the file as it is
     QSize size;          // the picture as the file holds it: no EXIF orientation applied
-    // The whole picture for showing and storing; a JPEG may be decoded
+    // The whole picture for showing and storing; a JPEG may be made
     // smaller than size (see readPictureFile).
     QImage picture;
     bool isJpeg = false; // the picture came from the JPEG decoder
@@ -26,8 +26,9 @@ struct PictureFile {
 };
 
 // Reads a picture file: a JPEG through the one JPEG codec, any other kind
-// that Qt knows by its content. A JPEG is decoded at the smallest of the
-// codec's reductions that is still at least `width` wide (0: at full size), so
+// that Qt knows by its content. A JPEG wider than `width` comes as it is
+// stored at that width: decoded at the smallest of the codec's reductions
+// still that wide, averaged down the rest of the way (0: at full size), so
 // that storing it at that width needs no second decoding. Only a regular
 // file of at most kMaxPictureFileBytes is read. Throws PhotoError when the
 // file cannot be read, its kind is unknown ("拡張子 .%s の画像形式は処理できません"),

@@ -22,6 +22,10 @@ LimitedFile::LimitedFile(const QString &path, qint64 maxBytes)
     if (::fstat(m_fd, &status) != 0) {
         m_problem = Problem::CannotOpen;
         m_error = qt_error_string(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        // As the system says it for any file that is a folder.
+        m_problem = Problem::CannotOpen;
+        m_error = qt_error_string(EISDIR);
     } else if (!S_ISREG(status.st_mode)) {
         m_problem = Problem::NotAFile;
     } else if (status.st_size > maxBytes) {

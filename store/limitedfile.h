@@ -19,7 +19,7 @@ public:
     LimitedFile &operator=(const LimitedFile &) = delete;
 
     Problem problem() const { return m_problem; }
-    // The system's text for CannotOpen and CannotRead.
+    // The system's text for CannotOpen (a folder too) and CannotRead.
     const QString &errorString() const { return m_error; }
     qint64 size() const { return m_size; }
 

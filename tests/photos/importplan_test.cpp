@@ -131,16 +131,16 @@ TEST(PictureFile, OtherKindsShowButDoNotDecodeAsJpeg)
     }
 }
 
-// A camera photo stored at 1,024: decoded once at a quarter of its size,
-// averaged down to the width, turned upright; the stored size is the one the
-// file's own size gives, as before the reduction.
+// A camera photo stored at 1,024: decoded once at a quarter of its size and
+// averaged down to the width on the way, turned upright; the stored size is
+// the one the file's own size gives, as before the reduction.
 TEST(PictureFile, ACameraPhotoIsDecodedReducedAndStoredAtTheSameSize)
 {
     const QString path = sharedPhotoPath(QStringLiteral("cam-leica-t-II-orient8-4928w.jpg"));
     const PictureFile file = readPictureFile(path, 1024);
     EXPECT_TRUE(file.isJpeg);
     EXPECT_EQ(file.size, QSize(4928, 3264));
-    EXPECT_EQ(file.picture.size(), QSize(1232, 816));
+    EXPECT_EQ(file.picture.size(), QSize(1024, 678));
 
     const ImportCase facts{true, Resize, 8, 4928, 1024};
     EXPECT_EQ(decodeJpeg(photoBytes(file, actionFor(facts))).size(), QSize(678, 1024));
@@ -176,7 +176,7 @@ TEST(PictureFile, RefusesWhatIsNoFileTooLongOrTooLarge)
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("/dev/zero"), QStringLiteral("ファイル /dev/zero を開けません。\n画像のファイルではありません。")},
         {pipe, QStringLiteral("ファイル %1 を開けません。\n画像のファイルではありません。").arg(pipe)},
-        {dir.path(), QStringLiteral("ファイル %1 を開けません。\n画像のファイルではありません。").arg(dir.path())},
+        {dir.path(), QStringLiteral("ファイル %1 を開けません。\nIs a directory").arg(dir.path())},
         {huge, QStringLiteral("ファイル %1 は大きすぎます（64 MB まで）。").arg(huge)},
         {claims, QStringLiteral("画像が大きすぎます")},
         {claimsPng, QStringLiteral("画像が大きすぎます")},

@@ -1,3 +1,4 @@
+#include "areascale.h"
 #include "declaredsize.h"
 #include "jpegcodec.h"
 #include "photoerror.h"
@@ -170,6 +171,24 @@ TEST(JpegCodec, DecodesAtTheSmallestReductionStillWideEnough)
     EXPECT_NEAR(a.blue(), b.blue(), 8);
 }
 
+// Averaged down while decoding, row by row, the picture is the one the
+// whole reduced picture averaged down gives, pixel for pixel.
+TEST(JpegCodec, DecodesAndAveragesDownInOnePass)
+{
+    const QByteArray camera = sharedPhoto(QStringLiteral("cam-leica-t-II-orient8-4928w.jpg"));
+    for (int width : {1024, 1232, 2000, 700, 333}) {
+        SCOPED_TRACE(width);
+        const DecodedJpeg streamed = decodeJpegAtWidth(camera, width);
+        const QSize stored(width, heightAtWidth({4928, 3264}, width));
+        EXPECT_EQ(streamed.fullSize, QSize(4928, 3264));
+        ASSERT_EQ(streamed.picture.size(), stored);
+        EXPECT_EQ(streamed.picture, scaleToSize(decodeJpegForWidth(camera, width).picture, stored));
+    }
+    // No wider than the width: its own size, as decoded whole.
+    const QByteArray small = sharedPhoto(QStringLiteral("cam-hp-photosmart735-MM.jpg"));
+    EXPECT_EQ(decodeJpegAtWidth(small, 5000).picture, decodeJpeg(small));
+}
+
 // A header that claims more pixels than the limit is refused before anything
 // is allocated for it, at every width; one within it decodes.
 TEST(JpegCodec, AHeaderClaimingAHugeSizeIsRefused)
@@ -178,7 +197,7 @@ TEST(JpegCodec, AHeaderClaimingAHugeSizeIsRefused)
         for (int width : {0, 1024}) {
             SCOPED_TRACE(testing::Message() << claimed.width() << "x" << claimed.height() << " at " << width);
             try {
-                decodeJpegForWidth(declaredsize::jpegDeclaring(claimed.width(), claimed.height()), width);
+                decodeJpegAtWidth(declaredsize::jpegDeclaring(claimed.width(), claimed.height()), width);
                 ADD_FAILURE() << "decoded";
             } catch (const PictureTooLarge &e) {
                 EXPECT_EQ(e.message(), QStringLiteral("画像が大きすぎます"));

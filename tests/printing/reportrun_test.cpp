@@ -288,7 +288,7 @@ TEST_F(ReportRunTest, PictureFilesAreReadWithinLimitsOrLeftOutWithAWarning)
         {QStringLiteral("logo.png"), true, QString()},
         {QStringLiteral("/dev/zero"), false, QStringLiteral("画像ファイル「/dev/zero」は印刷しません：普通のファイルではありません")},
         {QStringLiteral("pipe.png"), false, QStringLiteral("画像ファイル「pipe.png」は印刷しません：普通のファイルではありません")},
-        {dir.path(), false, QStringLiteral("画像ファイル「%1」は印刷しません：普通のファイルではありません").arg(dir.path())},
+        {dir.path(), false, QStringLiteral("画像ファイル「%1」は印刷しません：Is a directory").arg(dir.path())},
         {QStringLiteral("large.png"), false, QStringLiteral("画像ファイル「large.png」は印刷しません：64 MB より大きいファイルです")},
         {QStringLiteral("claims.png"), false, QStringLiteral("画像ファイル「claims.png」は印刷しません：画像が大きすぎます")},
         {QStringLiteral("claims.jpg"), false, QStringLiteral("画像ファイル「claims.jpg」は印刷しません：画像が大きすぎます")},
