@@ -4,6 +4,7 @@
 #include "photoerror.h"
 #include "picturelimits.h"
 #include "picturememory.h"
+#include "scalingpipe.h"
 
 #include <QPainter>
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <optional>
-#include <vector>
 
 namespace photos {
 
@@ -59,8 +59,7 @@ struct Decoding {
     bool tooLarge = false;
     QImage picture;
     // Scaling on the way: the rows go through it and are not kept.
-    std::optional<AreaScaler> scaler;
-    std::vector<uchar> rows;
+    std::optional<ScalingPipe> scaling;
 
     ~Decoding() { jpeg_destroy_decompress(&info); }
 };
@@ -79,17 +78,25 @@ unsigned int reductionFor(JDIMENSION fullWidth, int width)
     return 1;
 }
 
-// Decodes the rows into the scaler, a few at a time.
-void readIntoScaler(Decoding &d)
+// Decodes the rows into the scaling pipe, a chunk at a time.
+void readIntoScaling(Decoding &d)
 {
-    const size_t stride = size_t(d.info.output_width) * 3;
-    JSAMPROW rows[kRowsPerCall];
-    for (int i = 0; i < kRowsPerCall; ++i)
-        rows[i] = d.rows.data() + size_t(i) * stride;
+    ScalingPipe &pipe = *d.scaling;
     while (d.info.output_scanline < d.info.output_height) {
-        const JDIMENSION got = jpeg_read_scanlines(&d.info, rows, JDIMENSION(kRowsPerCall));
-        for (JDIMENSION i = 0; i < got; ++i)
-            d.scaler->addRow(rows[i]);
+        uchar *chunk = pipe.chunk();
+        JSAMPROW rows[ScalingPipe::kRowsPerChunk];
+        for (int i = 0; i < ScalingPipe::kRowsPerChunk; ++i)
+            rows[i] = chunk + size_t(i) * pipe.stride();
+        int got = 0;
+        while (got < ScalingPipe::kRowsPerChunk && d.info.output_scanline < d.info.output_height) {
+            const JDIMENSION read = jpeg_read_scanlines(&d.info, rows + got, JDIMENSION(ScalingPipe::kRowsPerChunk - got));
+            if (read == 0)
+                break;
+            got += int(read);
+        }
+        pipe.submit(got);
+        if (got == 0)
+            break;
     }
 }
 
@@ -115,16 +122,15 @@ bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
     const QSize full(int(d.info.image_width), int(d.info.image_height));
     if (scale && width > 0 && full.width() > width) {
         try {
-            d.scaler.emplace(QSize(int(d.info.output_width), int(d.info.output_height)),
-                             QSize(width, heightAtWidth(full, width)));
-            d.rows.resize(size_t(d.info.output_width) * 3 * kRowsPerCall);
+            d.scaling.emplace(QSize(int(d.info.output_width), int(d.info.output_height)),
+                              QSize(width, heightAtWidth(full, width)));
         } catch (...) {
             d.noMemory = true;
             return false;
         }
-        readIntoScaler(d);
+        readIntoScaling(d);
         jpeg_finish_decompress(&d.info);
-        d.picture = std::move(*d.scaler).result();
+        d.picture = d.scaling->finish();
         return true;
     }
     d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
