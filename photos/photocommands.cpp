@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
+
 namespace photos {
 
 namespace {
@@ -20,6 +22,7 @@ namespace {
 const QString kPicture = QStringLiteral("Gazou");
 const QString kShootingDate = QStringLiteral("Satueibi");
 const QString kRotateLeft = QStringLiteral("cxButtonRotate270");
+constexpr int kSmallestPreviewWidth = 640;
 
 } // namespace
 
@@ -69,8 +72,9 @@ void PhotoCommands::BtnLoadImageFileClick()
 
 void PhotoCommands::importFile(const QString &path)
 {
-    // Decoded for the width the dialog offers first, which is the usual answer.
-    const PictureFile file = readPictureFile(path, m_sizeDialog.destWidth());
+    // Made for the width the dialog offers, which is the usual answer, but
+    // no coarser than the photo view shows it.
+    const PictureFile file = readPictureFile(path, std::max(m_sizeDialog.offeredWidth(), kSmallestPreviewWidth));
     preview(file.picture);
     m_sizeDialog.setOriginalSize(file.size);
 

@@ -233,6 +233,8 @@ void PhotoCommandsTest::cameraPhotoOnItsSideIsStoredUprightAtTheWidth()
     const Tiff exif{.orientation = 6, .dateTimeOriginal = "2024:11:03 09:15:00"};
     QVERIFY(writeFile(path, afterStart(photos::encodeJpeg(quarters(4000, 3000)), exif.app1())));
     b.load(path);
+    // Previewed as it is stored at the width the dialog offers (1,024 at first), before the turn.
+    QCOMPARE(b.previews.last().size(), QSize(1024, 768));
     const QImage upright = photos::decodeJpeg(b.stored());
     QCOMPARE(upright.size(), QSize(768, 1024));
     QCOMPARE(colourName(upright.pixelColor(760, 8)), QStringLiteral("red"));

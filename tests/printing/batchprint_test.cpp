@@ -207,7 +207,8 @@ TEST_F(BatchPrintTest, APictureThatIsNoFileIsLeftOutWithAWarning)
     const Run result = run({QStringLiteral("--print"), QStringLiteral("logo.fr3"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(pdfPages(pdf), 1);
-    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+    // Only the warnings: Qt may say something of its own about the environment.
+    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("画像ファイル"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("画像ファイル「%1」は印刷しません：普通のファイルではありません").arg(pipe),
                                   QStringLiteral("画像ファイル「/dev/zero」は印刷しません：普通のファイルではありません")}))
         << result.err.toStdString();
