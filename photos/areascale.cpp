@@ -64,18 +64,21 @@ void AreaScaler::addRow(const uchar *rgb)
     // unused ones weighing nothing, so the loop has no branch.
     const int taps = m_columns.taps;
     const int width = m_to.width();
+    const int *__restrict firsts = m_columns.first.data();
+    const float *__restrict weights = m_columns.weight.data();
+    float *__restrict across = m_row.data();
     for (int x = 0; x < width; ++x) {
-        const uchar *in = rgb + size_t(m_columns.first[size_t(x)]) * kChannels;
-        const float *w = m_columns.weight.data() + size_t(x) * size_t(taps);
+        const uchar *__restrict in = rgb + size_t(firsts[x]) * kChannels;
+        const float *__restrict w = weights + size_t(x) * size_t(taps);
         float r = 0, g = 0, b = 0;
         for (int k = 0; k < taps; ++k) {
             r += w[k] * float(in[k * kChannels]);
             g += w[k] * float(in[k * kChannels + 1]);
             b += w[k] * float(in[k * kChannels + 2]);
         }
-        m_row[size_t(x) * kChannels] = r;
-        m_row[size_t(x) * kChannels + 1] = g;
-        m_row[size_t(x) * kChannels + 2] = b;
+        across[x * kChannels] = r;
+        across[x * kChannels + 1] = g;
+        across[x * kChannels + 2] = b;
     }
 
     // Down: the old row adds to each new row it overlaps. Only the last of
@@ -94,8 +97,8 @@ void AreaScaler::addRow(const uchar *rgb)
             m_openRow = y;
             std::fill(m_open.begin(), m_open.end(), 0.0f);
         }
-        float *open = m_open.data();
-        const float *row = m_row.data();
+        float *__restrict open = m_open.data();
+        const float *__restrict row = m_row.data();
         for (size_t v = 0; v < values; ++v)
             open[v] += weight * row[v];
         if (qint64(y + 1) * from <= end) {
@@ -108,10 +111,13 @@ void AreaScaler::addRow(const uchar *rgb)
 
 void AreaScaler::emitRow(int y)
 {
-    uchar *out = m_target.scanLine(y);
-    const size_t values = m_open.size();
-    for (size_t v = 0; v < values; ++v)
-        out[v] = uchar(std::clamp(int(m_open[v] + 0.5f), 0, 255));
+    // Local pointers that do not alias: the compiler may then use vector
+    // instructions (a byte pointer could otherwise point anywhere).
+    uchar *__restrict out = m_target.scanLine(y);
+    const float *__restrict open = m_open.data();
+    const int values = int(m_open.size());
+    for (int v = 0; v < values; ++v)
+        out[v] = uchar(std::clamp(int(open[v] + 0.5f), 0, 255));
 }
 
 QImage scaleToSize(const QImage &picture, QSize size)
