@@ -118,6 +118,11 @@ bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
     d.info.out_color_space = JCS_RGB;
     d.info.scale_num = 1;
     d.info.scale_denom = reductionFor(d.info.image_width, width);
+    // A reduced picture is made smaller still by averaging: the smoothing of
+    // the colour planes' upsampling would be averaged away, so the quicker
+    // plain upsampling is taken.
+    if (d.info.scale_denom > 1)
+        d.info.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d.info);
     const QSize full(int(d.info.image_width), int(d.info.image_height));
     if (scale && width > 0 && full.width() > width) {
