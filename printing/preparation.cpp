@@ -61,7 +61,7 @@ public:
             TextBox box = *t;
             box.text = text(t->text);
             if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
-                box.text = convertForVertical(box.text);
+                box.text = convertForVertical(box.text, box.style.chomeInTensForm);
             return box;
         }
         if (const auto *p = std::get_if<PostalCodeBoxes>(&object)) {

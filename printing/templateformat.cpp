@@ -19,6 +19,28 @@ struct Damage {
     QString what;
 };
 
+// The text as read, when XML has a place for every character of it. A
+// declared encoding may let through what XML forbids (a lone surrogate, most
+// control characters), and a template holding such a character would be
+// written back unreadable.
+QString allowedText(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode());
+        if (pair) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r'
+                             || (c >= 0x20 && !QChar::isSurrogate(c) && c != 0xfffe && c != 0xffff);
+        if (!allowed)
+            throw Damage{QStringLiteral("XML で使えない文字 U+%1 があります")
+                             .arg(QString::number(int(c), 16).toUpper().rightJustified(4, u'0'))};
+    }
+    return text;
+}
+
 class ElementReader {
 public:
     explicit ElementReader(const QXmlStreamReader &xml) : m_attributes(xml.attributes()) {}
@@ -26,7 +48,7 @@ public:
     bool has(const char *name) const { return m_attributes.hasAttribute(QLatin1StringView(name)); }
     QString text(const char *name, const QString &fallback = QString()) const
     {
-        return has(name) ? m_attributes.value(QLatin1StringView(name)).toString() : fallback;
+        return has(name) ? allowedText(m_attributes.value(QLatin1StringView(name)).toString()) : fallback;
     }
     double number(const char *name, double fallback) const
     {
@@ -150,6 +172,8 @@ TextStyle readTextStyle(const ElementReader &e)
     if (s.lineSpacing <= 0)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
+    s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
+    s.sizeGroup = e.text("size-group");
     return s;
 }
 
@@ -200,7 +224,7 @@ ReportObject readObject(QXmlStreamReader &xml)
     const QString name = e.text("name");
     if (tag == u"text") {
         TextBox box{name, e.rect(), QString(), readTextStyle(e)};
-        box.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        box.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return box;
     }
     if (tag == u"postal-code") {
@@ -216,7 +240,7 @@ ReportObject readObject(QXmlStreamReader &xml)
         p.drawFrames = e.boolean("frame", p.drawFrames);
         p.frameColor = e.color("frame-color", p.frameColor);
         p.frameWidth = e.number("frame-width", p.frameWidth);
-        p.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        p.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return p;
     }
     ReportObject object;
@@ -400,6 +424,10 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("line-spacing"), numberText(s.lineSpacing));
     if (s.verticalConversion)
         w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
+    if (s.chomeInTensForm)
+        w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
+    if (!s.sizeGroup.isEmpty())
+        w.writeAttribute(QStringLiteral("size-group"), s.sizeGroup);
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)

@@ -7,6 +7,10 @@ namespace store {
 
 namespace {
 
+// Far more brackets than any condition needs, and few enough that the
+// recursion stays a small part of any thread's stack.
+constexpr int kDeepestBrackets = 100;
+
 class FilterParser {
 public:
     FilterParser(const QString &text, const TableLayout &layout) : m_text(text), m_layout(layout) {}
@@ -42,7 +46,10 @@ private:
     {
         skipBlanks();
         if (take(u'(')) {
+            if (++m_depth > kDeepestBrackets)
+                fail(QStringLiteral("括弧が深すぎます"));
             QString inner = conjunction();
+            --m_depth;
             skipBlanks();
             if (!take(u')'))
                 fail(QStringLiteral("「)」がありません"));
@@ -163,6 +170,7 @@ private:
     const QString &m_text;
     const TableLayout &m_layout;
     qsizetype m_pos = 0;
+    int m_depth = 0;
     std::vector<QVariant> m_parameters;
     std::vector<int> m_columns;
 };

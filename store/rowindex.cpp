@@ -1,9 +1,9 @@
 #include "rowindex.h"
 
+#include "boundedbytes.h"
 #include "japanesesortkey.h"
 #include "sqlitedb.h"
 
-#include <QIODevice>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -440,24 +440,76 @@ void RowIndex::select(const std::vector<QString> &columns, const std::vector<QVa
 
 namespace {
 
-template <typename T>
-void writeArray(QDataStream &out, const T *data, size_t count)
+// The kinds of value a held column holds: what SQLite stores.
+enum class ValueTag : quint8 { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4 };
+
+void writeValue(ByteWriter &out, const QVariant &value)
 {
-    out << quint64(count);
-    out.writeRawData(reinterpret_cast<const char *>(data), qsizetype(count * sizeof(T)));
+    if (value.isNull() || !value.isValid()) {
+        out.number(quint8(ValueTag::Null));
+    } else if (value.typeId() == QMetaType::LongLong) {
+        out.number(quint8(ValueTag::Integer));
+        out.number(value.toLongLong());
+    } else if (value.typeId() == QMetaType::Double) {
+        out.number(quint8(ValueTag::Real));
+        out.number(value.toDouble());
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        out.number(quint8(ValueTag::Blob));
+        out.bytes(value.toByteArray());
+    } else {
+        out.number(quint8(ValueTag::Text));
+        out.text(value.toString());
+    }
 }
 
-template <typename T>
-bool readArray(QDataStream &in, std::vector<T> &values)
+bool readValue(ByteReader &in, QVariant &value)
 {
-    quint64 count = 0;
-    in >> count;
-    // No count larger than the bytes that could hold it.
-    if (in.status() != QDataStream::Ok || count > quint64(in.device()->bytesAvailable()) / sizeof(T))
+    quint8 tag = 0;
+    if (!in.number(tag))
         return false;
-    values.resize(size_t(count));
-    const auto bytes = qsizetype(count * sizeof(T));
-    return in.readRawData(reinterpret_cast<char *>(values.data()), bytes) == bytes;
+    switch (ValueTag(tag)) {
+    case ValueTag::Null:
+        value = QVariant();
+        return true;
+    case ValueTag::Integer: {
+        qint64 number = 0;
+        if (!in.number(number))
+            return false;
+        value = QVariant(number);
+        return true;
+    }
+    case ValueTag::Real: {
+        double number = 0;
+        if (!in.number(number))
+            return false;
+        value = QVariant(number);
+        return true;
+    }
+    case ValueTag::Text: {
+        QString text;
+        if (!in.text(text))
+            return false;
+        value = QVariant(text);
+        return true;
+    }
+    case ValueTag::Blob: {
+        QByteArray bytes;
+        if (!in.bytes(bytes))
+            return false;
+        value = QVariant(bytes);
+        return true;
+    }
+    }
+    return in.fail();
+}
+
+// A column name as the tables have them; only such a name from a kept file
+// is put into a query.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
 }
 
 } // namespace
@@ -470,7 +522,7 @@ std::vector<QString> RowIndex::heldColumns() const
     return names;
 }
 
-void RowIndex::writeTo(QDataStream &out) const
+void RowIndex::writeTo(ByteWriter &out) const
 {
     Q_ASSERT(m_built);
     // Written compact, the live rows in order: what rows stored, changed and
@@ -492,67 +544,78 @@ void RowIndex::writeTo(QDataStream &out) const
         entries.push_back(entry);
         order[i] = quint32(i);
     }
-    out << m_orderColumn;
-    writeArray(out, entries.data(), entries.size());
-    writeArray(out, order.data(), order.size());
-    writeArray(out, keys.data(), keys.size());
-    out << quint32(m_held.size());
+    out.text(m_orderColumn);
+    out.array(entries.data(), entries.size());
+    out.array(order.data(), order.size());
+    out.array(keys.data(), keys.size());
+    out.number(quint32(m_held.size()));
     std::vector<quint32> valueOf(m_order.size());
     for (const Held &held : m_held) {
-        out << held.name << quint32(held.distinct.size());
+        out.text(held.name);
+        out.number(quint64(held.distinct.size()));
         for (const QVariant &value : held.distinct)
-            out << value;
+            writeValue(out, value);
         for (size_t i = 0; i < m_order.size(); ++i)
             valueOf[i] = held.valueOf[m_order[i]];
-        writeArray(out, valueOf.data(), valueOf.size());
+        out.array(valueOf.data(), valueOf.size());
     }
 }
 
-bool RowIndex::readFrom(QDataStream &in)
+bool RowIndex::readFrom(ByteReader &in)
 {
     clearAll();
     m_held.clear();
-    auto refuse = [this] {
+    auto refuse = [this, &in] {
+        in.fail();
         clearAll();
         m_held.clear();
         return false;
     };
     QString orderColumn;
-    in >> orderColumn;
     std::vector<char> keys;
-    if (orderColumn != m_orderColumn || !readArray(in, m_entries) || !readArray(in, m_order) || !readArray(in, keys))
+    if (!in.text(orderColumn) || orderColumn != m_orderColumn || !in.array(m_entries) || !in.array(m_order)
+        || !in.array(keys))
         return refuse();
     m_keys.assign(keys.begin(), keys.end());
+    // Written compact: every slot a live row, each in the order once.
+    if (m_order.size() != m_entries.size())
+        return refuse();
+    std::vector<qint64> rowIds;
+    rowIds.reserve(m_entries.size());
     for (const Entry &entry : m_entries) {
-        if (entry.rowId != 0 && quint64(entry.keyOffset) + entry.keyLength > m_keys.size())
+        if (entry.rowId == 0 || quint64(entry.keyOffset) + entry.keyLength > m_keys.size())
             return refuse();
+        rowIds.push_back(entry.rowId);
     }
-    // Each live row once, in an order that the keys and row ids confirm.
+    std::sort(rowIds.begin(), rowIds.end());
+    if (std::adjacent_find(rowIds.begin(), rowIds.end()) != rowIds.end())
+        return refuse();
+    // In an order that the keys and row ids confirm.
     std::vector<char> seen(m_entries.size(), 0);
     for (size_t i = 0; i < m_order.size(); ++i) {
         const quint32 slot = m_order[i];
-        if (slot >= m_entries.size() || seen[slot] || m_entries[slot].rowId == 0)
+        if (slot >= m_entries.size() || seen[slot])
             return refuse();
         seen[slot] = 1;
         if (i > 0 && !before(m_order[i - 1], slot))
             return refuse();
     }
     quint32 heldCount = 0;
-    in >> heldCount;
-    if (in.status() != QDataStream::Ok || heldCount > 64)
+    if (!in.number(heldCount) || heldCount > 64)
         return refuse();
     for (quint32 h = 0; h < heldCount; ++h) {
         Held held;
-        quint32 distinctCount = 0;
-        in >> held.name >> distinctCount;
-        if (in.status() != QDataStream::Ok || distinctCount > quint64(in.device()->bytesAvailable()))
+        quint64 distinctCount = 0;
+        // A value takes one byte at least: its tag.
+        if (!in.text(held.name) || !isPlainName(held.name) || heldColumn(held.name) || !in.count(distinctCount, 1))
             return refuse();
-        for (quint32 v = 0; v < distinctCount; ++v) {
+        for (quint64 v = 0; v < distinctCount; ++v) {
             QVariant value;
-            in >> value;
+            if (!readValue(in, value))
+                return refuse();
             held.append(value);
         }
-        if (in.status() != QDataStream::Ok || !readArray(in, held.valueOf) || held.valueOf.size() != m_entries.size())
+        if (!in.array(held.valueOf) || held.valueOf.size() != m_entries.size())
             return refuse();
         for (quint32 id : held.valueOf) {
             if (id >= distinctCount)
@@ -560,8 +623,6 @@ bool RowIndex::readFrom(QDataStream &in)
         }
         m_held.push_back(std::move(held));
     }
-    if (in.status() != QDataStream::Ok)
-        return refuse();
     m_built = true;
     return true;
 }

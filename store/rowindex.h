@@ -2,7 +2,6 @@
 
 #include "japanesesortkey.h"
 
-#include <QDataStream>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -12,6 +11,8 @@
 
 namespace store {
 
+class ByteReader;
+class ByteWriter;
 class SqliteDb;
 class SqliteStatement;
 class FilterExpression;
@@ -49,8 +50,8 @@ public:
     // The whole built index as bytes, and back, to keep it between runs. What
     // readFrom() did not find whole and consistent it refuses, and the index
     // stays unbuilt. Valid only with the same collation version().
-    void writeTo(QDataStream &out) const;
-    bool readFrom(QDataStream &in);
+    void writeTo(ByteWriter &out) const;
+    bool readFrom(ByteReader &in);
     QByteArray version() const { return m_keyMaker.version(); }
     std::vector<QString> heldColumns() const;
 

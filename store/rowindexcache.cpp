@@ -1,10 +1,10 @@
 #include "rowindexcache.h"
 
+#include "boundedbytes.h"
 #include "rowindex.h"
 #include "rowindexprefetch.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +18,10 @@ namespace store {
 
 namespace {
 
-constexpr quint32 kMagic = 0x48524958; // "HRIX"
-constexpr quint32 kFormat = 1;
-// Written as the machine holds it: arrays are kept in the machine's own byte order.
+constexpr char kMagic[4] = {'H', 'R', 'I', 'X'};
+// 2: plain typed values; 1 held them as Qt's general variants.
+constexpr quint32 kFormat = 2;
+// Written as the machine holds it: numbers are kept in the machine's own byte order.
 constexpr quint32 kByteOrderMark = 0x01020304;
 // Far more than any address book's index.
 constexpr qint64 kLargestKept = qint64(1) << 30;
@@ -50,16 +51,19 @@ quint64 checksumOf(const QByteArray &payload)
     return hash;
 }
 
-void writeStamp(QDataStream &out, const DatabaseFileStamp &stamp)
+void writeStamp(ByteWriter &out, const DatabaseFileStamp &stamp)
 {
-    out << stamp.device << stamp.inode << stamp.size << stamp.modifiedNs << stamp.changeCounter;
+    out.number(stamp.device);
+    out.number(stamp.inode);
+    out.number(stamp.size);
+    out.number(stamp.modifiedNs);
+    out.number(stamp.changeCounter);
 }
 
-DatabaseFileStamp readStamp(QDataStream &in)
+bool readStamp(ByteReader &in, DatabaseFileStamp &stamp)
 {
-    DatabaseFileStamp stamp;
-    in >> stamp.device >> stamp.inode >> stamp.size >> stamp.modifiedNs >> stamp.changeCounter;
-    return stamp;
+    return in.number(stamp.device) && in.number(stamp.inode) && in.number(stamp.size) && in.number(stamp.modifiedNs)
+           && in.number(stamp.changeCounter);
 }
 
 } // namespace
@@ -94,36 +98,60 @@ QString RowIndexCache::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/order");
 }
 
+QByteArray sealKeptPayload(const QByteArray &payload)
+{
+    ByteWriter out;
+    for (const char c : kMagic)
+        out.number(c);
+    out.number(kFormat);
+    out.number(kByteOrderMark);
+    out.number(checksumOf(payload));
+    return out.data() + payload;
+}
+
+std::optional<QByteArray> keptPayloadOf(const QByteArray &kept)
+{
+    ByteReader header(QByteArrayView(kept).first(std::min(kept.size(), kHeaderSize)));
+    char magic[4] = {};
+    quint32 format = 0, byteOrder = 0;
+    quint64 checksum = 0;
+    for (char &c : magic)
+        header.number(c);
+    header.number(format);
+    header.number(byteOrder);
+    header.number(checksum);
+    if (!header.atEnd() || std::memcmp(magic, kMagic, sizeof magic) != 0 || format != kFormat
+        || byteOrder != kByteOrderMark)
+        return std::nullopt;
+    QByteArray payload = kept.mid(kHeaderSize);
+    if (checksum != checksumOf(payload))
+        return std::nullopt;
+    return payload;
+}
+
 std::unique_ptr<RowIndex> RowIndexCache::load(SqliteDb &db, const QString &table, const QString &orderColumn,
                                               const QStringList &heldColumns, const DatabaseFileStamp &stamp) const
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKept)
         return nullptr;
-    const QByteArray kept = file.readAll();
-    QDataStream header(kept);
-    header.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0, format = 0, byteOrder = 0;
-    quint64 checksum = 0;
-    header >> magic >> format;
-    if (magic != kMagic || format != kFormat
-        || header.readRawData(reinterpret_cast<char *>(&byteOrder), sizeof byteOrder) != sizeof byteOrder
-        || byteOrder != kByteOrderMark)
-        return nullptr;
-    header >> checksum;
-    const QByteArray payload = kept.mid(kHeaderSize);
-    if (header.status() != QDataStream::Ok || checksum != checksumOf(payload))
-        return nullptr;
+    return read(file.readAll(), db, table, orderColumn, heldColumns, stamp);
+}
 
-    QDataStream in(payload);
-    in.setVersion(QDataStream::Qt_6_0);
+std::unique_ptr<RowIndex> RowIndexCache::read(const QByteArray &kept, SqliteDb &db, const QString &table,
+                                              const QString &orderColumn, const QStringList &heldColumns,
+                                              const DatabaseFileStamp &stamp)
+{
+    const std::optional<QByteArray> payload = keptPayloadOf(kept);
+    if (!payload)
+        return nullptr;
+    ByteReader in(*payload);
     auto index = std::make_unique<RowIndex>(db, QStringLiteral("\"main\".\"%1\"").arg(table), orderColumn);
     QByteArray version;
     QString keptTable;
-    in >> version >> keptTable;
-    const DatabaseFileStamp keptStamp = readStamp(in);
-    if (in.status() != QDataStream::Ok || version != index->version() || keptTable != table || !(keptStamp == stamp)
-        || !index->readFrom(in) || !in.atEnd())
+    DatabaseFileStamp keptStamp;
+    if (!in.bytes(version) || version != index->version() || !in.text(keptTable) || keptTable != table
+        || !readStamp(in, keptStamp) || !(keptStamp == stamp) || !index->readFrom(in) || !in.atEnd())
         return nullptr;
     const std::vector<QString> held = index->heldColumns();
     for (const QString &column : heldColumns) {
@@ -135,16 +163,12 @@ std::unique_ptr<RowIndex> RowIndexCache::load(SqliteDb &db, const QString &table
 
 void RowIndexCache::save(const RowIndex &index, const QString &table, const DatabaseFileStamp &stamp) const
 {
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << index.version() << table;
-        writeStamp(out, stamp);
-        index.writeTo(out);
-        if (out.status() != QDataStream::Ok)
-            return;
-    }
+    ByteWriter out;
+    out.bytes(index.version());
+    out.text(table);
+    writeStamp(out, stamp);
+    index.writeTo(out);
+    const QByteArray &payload = out.data();
     // The order and selection marks of the user's book: for the user's eyes only.
     if (!QDir().mkpath(m_folder))
         return;
@@ -153,14 +177,9 @@ void RowIndexCache::save(const RowIndex &index, const QString &table, const Data
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kFormat;
-    out.writeRawData(reinterpret_cast<const char *>(&kByteOrderMark), sizeof kByteOrderMark);
-    out << checksumOf(payload);
-    out.writeRawData(payload.constData(), payload.size());
+    const QByteArray kept = sealKeptPayload(payload);
     // Written whole or not at all: a kept file is never left half written.
-    if (out.status() == QDataStream::Ok)
+    if (file.write(kept) == kept.size())
         file.commit();
     else
         file.cancelWriting();

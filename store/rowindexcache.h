@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,12 @@ struct DatabaseFileStamp {
 // the file is held, it belongs to what is read under that lock.
 std::optional<DatabaseFileStamp> stampOfOpenFile(SqliteDb &db, const QString &schema, const QString &file);
 
+// A kept file is a payload in a frame: a magic number, the format, the
+// machine's byte order and a checksum of the payload.
+QByteArray sealKeptPayload(const QByteArray &payload);
+// The payload of a kept file whose frame holds; nothing otherwise.
+std::optional<QByteArray> keptPayloadOf(const QByteArray &kept);
+
 // Keeps a table's row index between runs, in the user's cache folder, so that
 // a start finds the order already read. A kept index serves only the very
 // file state it was kept for, under the same collation; anything else, and a
@@ -41,6 +48,10 @@ public:
     // file open as its main database.
     std::unique_ptr<RowIndex> load(SqliteDb &db, const QString &table, const QString &orderColumn,
                                    const QStringList &heldColumns, const DatabaseFileStamp &stamp) const;
+    // The same from a kept file's bytes.
+    static std::unique_ptr<RowIndex> read(const QByteArray &kept, SqliteDb &db, const QString &table,
+                                          const QString &orderColumn, const QStringList &heldColumns,
+                                          const DatabaseFileStamp &stamp);
     // Best effort: an index not kept only makes the next start read the rows.
     void save(const RowIndex &index, const QString &table, const DatabaseFileStamp &stamp) const;
 

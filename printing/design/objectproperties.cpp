@@ -255,6 +255,18 @@ std::vector<Accessor<TextBox>> textAccessors()
                                     [](TextBox &o) -> bool & { return o.style.verticalConversion; }));
     list.back().info.toolTip = QStringLiteral("縦書きのとき、半角を全角に、数字を漢数字に、ハイフンを縦の棒にして印刷します"
                                               "（1-2-3→一ー二ー三）。登録されている内容は変わりません。");
+    list.push_back(boolean<TextBox>("chomeInTensForm", QStringLiteral("丁目の数字を二十一のように"),
+                                    [](TextBox &o) -> bool & { return o.style.chomeInTensForm; }));
+    list.back().info.toolTip = QStringLiteral("縦書き用に変換するとき、丁目の数字を読むとおりに印刷します"
+                                              "（21丁目→二十一丁目）。番地や部屋番号は一〇三のように一字ずつです。");
+    list.push_back({plainInfo("sizeGroup", QStringLiteral("大きさをそろえる組"), PropertyKind::Text),
+                    [](const TextBox &o) { return QVariant(o.style.sizeGroup); },
+                    [](TextBox &o, const QVariant &v) {
+                        o.style.sizeGroup = v.toString().trimmed();
+                        return true;
+                    }});
+    list.back().info.toolTip = QStringLiteral("同じ組の名前を入れた枠は、どれかが縮むとき、みな同じ大きさで印刷します"
+                                              "（住所の1行目と2行目を同じ大きさにするなど）。");
     return list;
 }
 

@@ -226,6 +226,36 @@ TEST_F(ReportRunTest, LoadingFollowsTheFailureRules)
     EXPECT_FALSE(prompter.messages.messages[0].text.contains(QStringLiteral("ハルニレ")));
 }
 
+TEST_F(ReportRunTest, VerticalCardsPrintChomeNumbersAsReadAndHouseNumbersDigitByDigit)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"Jusho1", QStringLiteral("北海道札幌市中央区大通西21丁目1-3")}, {"Jusho2", QStringLiteral("ハルニレ荘103号")},
+         {"KaishaJusho1", QStringLiteral("千代田区丸の内2丁目10-1")}});
+    const struct {
+        const char *file;
+        const char *line1Box;
+        const char *line1;
+    } cards[] = {
+        {"hagaki_tate_jitaku.fr3", "Jusho1", "北海道札幌市中央区大通西二十一丁目一ー三"},
+        {"hagaki_tate_kinmusaki.fr3", "KaishaJusho1", "千代田区丸の内二丁目一〇ー一"},
+    };
+    for (const auto &card : cards) {
+        Report &report = reports.frxReport1();
+        const QString path = writeFile(QString::fromLatin1(card.file), shippedTemplate(QString::fromLatin1(card.file)));
+        ASSERT_TRUE(report.LoadFromFile(path, prompter)) << card.file;
+        prompter.printing.previews.clear();
+        ASSERT_TRUE(report.ShowReport(prompter)) << card.file;
+        const PreparedReport &prepared = prompter.printing.previews.front();
+        EXPECT_EQ(textOf(prepared, 0, card.line1Box), QString::fromUtf8(card.line1)) << card.file;
+        if (QString::fromLatin1(card.line1Box) == u"Jusho1") {
+            EXPECT_EQ(textOf(prepared, 0, "Jusho2"), QStringLiteral("ハルニレ荘一〇三号"));
+        }
+    }
+    EXPECT_EQ(textOf(prompter.printing.previews.front(), 0, "KaishaJusho2"), QString());
+    // The record itself keeps the digits as typed.
+    EXPECT_EQ(storedText(QStringLiteral("Jusho1")), QStringLiteral("北海道札幌市中央区大通西21丁目1-3"));
+}
+
 TEST_F(ReportRunTest, NothingToPrintIsSaidInsteadOfAnEmptyPreview)
 {
     EXPECT_FALSE(reports.frxReport1().ShowReport(prompter));

@@ -34,6 +34,7 @@ ReportDefinition everyKindOfObject()
     style.distributeMaxGap = 0.5;
     style.lineSpacing = 1.5;
     style.verticalConversion = true;
+    style.chomeInTensForm = true;
     def.objects.push_back(TextBox{QStringLiteral("Jusho1"), QRectF(80, 26, 8, 92),
                                   QStringLiteral("<&> \"引用\"\n二行目 [frxDBDatasetAll.\"Jusho1\"]"), style});
     PostalCodeBoxes postal;
@@ -104,6 +105,13 @@ TEST(TemplateFormat, RefusesWhatIsNoTemplateOrIsDamaged)
         {"<harunire-report version=\"1\"><text>[frxDBDataset1.\"Adress\"]</text></harunire-report>", Kind::UnknownField,
          "レポートテンプレート「t.fr3」の項目 [frxDBDataset1.\"Adress\"] はありません。"},
         {"<harunire-report version=\"1\"/><harunire-report version=\"1\"/>", Kind::Damaged, nullptr},
+        // Characters XML has no place for, here a lone surrogate that the declared
+        // encoding (UTF-7) lets through: a template holding one is written back
+        // unreadable.
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><harunire-report version=\"1\"><text>+spnceo-</text></harunire-report>",
+         Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（1行目：XML で使えない文字 U+DC7A があります）。"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><harunire-report version=\"1\"><text name=\"+2Ho-\">x</text></harunire-report>",
+         Kind::Damaged, nullptr},
     };
     for (const Case &c : cases) {
         const QByteArray content(c.content);

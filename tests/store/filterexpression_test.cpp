@@ -12,6 +12,12 @@ struct AcceptedFilter {
     QVariantList parameters;
 };
 
+// text inside depth pairs of round brackets.
+QString nested(int depth, const QString &text)
+{
+    return QString(depth, u'(') + text + QString(depth, u')');
+}
+
 class FilterAccepts : public ::testing::TestWithParam<AcceptedFilter> {};
 
 TEST_P(FilterAccepts, BecomesParameterisedSql)
@@ -37,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Quotes double inside a string, keywords in any case, nested brackets.
         AcceptedFilter{QStringLiteral("(([Simei] = 'O''Brien') AND ([isinsatu] = false))"),
                        QStringLiteral("((\"Simei\" = ?) AND (\"IsInsatu\" = ?))"), {QStringLiteral("O'Brien"), false}},
-        AcceptedFilter{QStringLiteral("[Renban] = -3"), QStringLiteral("\"Renban\" = ?"), {qlonglong(-3)}}));
+        AcceptedFilter{QStringLiteral("[Renban] = -3"), QStringLiteral("\"Renban\" = ?"), {qlonglong(-3)}},
+        AcceptedFilter{nested(32, QStringLiteral("[IsInsatu] = True")), nested(32, QStringLiteral("\"IsInsatu\" = ?")),
+                       {true}}));
 
 class FilterRejects : public ::testing::TestWithParam<QString> {};
 
@@ -61,4 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, FilterRejects,
                                            QStringLiteral("[IsDispData] <> True"),
                                            QStringLiteral("[Sohusaki] = '' ; DROP TABLE Jusho"),
                                            QStringLiteral("IsDispData = True"),
-                                           QStringLiteral("[IsDispData] = True and")));
+                                           QStringLiteral("[IsDispData] = True and"),
+                                           // Deeper than any condition needs; each level takes stack.
+                                           nested(3000, QStringLiteral("[IsDispData] = True")),
+                                           QString(100'000, u'(')));
