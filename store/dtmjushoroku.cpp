@@ -150,6 +150,10 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             else
                 table.dataset.open();
         }
+        // Opening moves no cursor, so no scroll has counted the first
+        // address's photos yet; with no address there is nothing to count.
+        if (m_gazou->isActive() && m_jusho->currentRowId())
+            LabelMakisuRefresh(*m_gazou);
     } catch (const StoreError &error) {
         // The tables opened so far stay open; the program goes on without the rest.
         QString message = QStringLiteral("データベースへ接続できませんでした。");
