@@ -39,12 +39,11 @@ QString instructionText()
 {
     return QStringList{
         QStringLiteral("郵便番号データは、日本郵便のページ（下のURL）からダウンロードできます。"),
-        QStringLiteral("1. そのページから「住所の郵便番号（全国一括）」の zip ファイルをダウンロード"
-                       "します。"),
+        QStringLiteral("1. 「住所の郵便番号（全国一括）」の zip ファイルをダウンロードします。"),
         QStringLiteral("2. zip ファイルを展開して、中の KEN_ALL.CSV を適当なフォルダに保存します。"),
         QStringLiteral("3. 下の欄で KEN_ALL.CSV を選び、「更新実行」を押します。"),
-        QStringLiteral("郵便番号テーブルは、タイトルバーに表示されているフォルダに作られます。"
-                       "すでにあるときは、新しいデータで置き換えられます。"),
+        QStringLiteral("郵便番号テーブルは、タイトルバーに表示されているフォルダに作られます。"),
+        QStringLiteral("すでにあるときは、新しいデータで置き換えられます。"),
     }
         .join(u'\n');
 }

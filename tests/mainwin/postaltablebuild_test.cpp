@@ -79,13 +79,15 @@ struct FirstStart : TestProfile {
         return w().prompter.messages.texts();
     }
     QString tableDirectory() const { return session->dataModule->paths().databaseDir; }
-    // The names the table folder holds besides the book's own three files.
-    QStringList strayFiles() const
+    // What the table folder holds besides the book's own three files and their journals.
+    QString strayFiles() const
     {
         QStringList names = QDir(tableDirectory()).entryList(QDir::Files | QDir::Hidden);
-        for (const char *own : {"Jusho.db", "Gazou.db", "ZipAddrs.db"})
+        for (const char *own : {"Jusho.db", "Gazou.db", "ZipAddrs.db"}) {
             names.removeAll(QString::fromLatin1(own));
-        return names;
+            names.removeAll(QString::fromLatin1(own) + QStringLiteral("-journal"));
+        }
+        return names.join(u' ');
     }
 
     std::optional<WindowSession> session;
@@ -122,7 +124,7 @@ void PostalTableBuildTest::firstStartBuildsTheTableWhileTheWindowWorks()
 
     QVERIFY(start.waitForBuild());
     QCOMPARE(start.build()->failure(), QString());
-    QCOMPARE(start.strayFiles(), QStringList());
+    QCOMPARE(start.strayFiles(), QString());
 
     // Without a restart, both searches read the new table.
     QCOMPARE(start.searchCodeOf(QStringLiteral("東京都千代田区丸の内１丁目９番２号")), QStringList());
@@ -167,7 +169,7 @@ void PostalTableBuildTest::aTableThatCouldNotBeBuiltIsToldEmpty()
     QVERIFY(start.w().addresses().text(u"Jusho1").startsWith(QStringLiteral("東京都")));
     QCOMPARE(start.w().addresses().text(u"YubinBango"), QStringLiteral("100-0001"));
     QVERIFY(start.w().dataModule->postalTableIsEmpty());
-    QCOMPARE(start.strayFiles(), QStringList());
+    QCOMPARE(start.strayFiles(), QString());
 }
 
 void PostalTableBuildTest::aBookThatCannotBeWrittenGetsNoTable()
