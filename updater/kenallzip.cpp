@@ -75,12 +75,11 @@ QByteArray readArchive(const QString &path, qint64 sizeLimit)
         throw StoreError(
             QStringLiteral("郵便番号データの圧縮ファイルを開けませんでした: %1 (%2)").arg(path, file.errorString()));
     }
-    if (file.size() > sizeLimit)
+    const qint64 size = file.size();
+    if (size > sizeLimit)
         damaged(path, QStringLiteral("ファイルが大きすぎます"));
-    QByteArray data = file.read(sizeLimit + 1);
-    if (data.size() > sizeLimit)
-        damaged(path, QStringLiteral("ファイルが大きすぎます"));
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray data = file.read(size);
+    if (data.size() != size || file.error() != QFileDevice::NoError) {
         throw StoreError(
             QStringLiteral("郵便番号データの圧縮ファイルを読めませんでした: %1 (%2)").arg(path, file.errorString()));
     }
