@@ -85,7 +85,8 @@ private:
 QString shownPostalCode(const QString &zipCode);
 
 // Fills the postal code of the chosen address of the current record from its
-// line 1; nothing found in a table without rows is told as above. Several codes matching equally: asks which one, in table order.
+// line 1; nothing found in a table without rows is told as above. Several
+// codes matching equally: asks which one, in table order.
 // Asks before replacing another code the box shows (shownCode). Begins editing
 // only once a code is found and the user agreed; never posts. A table that is
 // not open throws StoreError.
