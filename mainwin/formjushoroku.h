@@ -74,6 +74,9 @@ public:
     // "件数：" and the number of shown address records.
     void refreshCount();
 
+    // The first size and the minimum at a 15-pixel Japanese font. A wider font
+    // grows the first size in proportion (within the screen), and the minimum
+    // is at least what the pages need in the window's font.
     static QSize designedSize() { return {800, 610}; }
 
 protected:
@@ -87,6 +90,8 @@ private:
     QWidget *buildSelectionBar();
     QWidget *buildRecordPages();
     QWidget *buildStatusBar();
+    // The minimum size for what the pages need in the window's font.
+    void fitMinimumToFont();
 
     void selectSubTabFor(const QString &destination);
     void attachPhotoCommands();

@@ -17,6 +17,8 @@
 #include <QPrinterInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -56,11 +58,11 @@ QString templatePath(const QString &name, const QString &docDir)
 
 bool isBatchInvocation(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        if (kValueOptions.contains(argument) || kFlagOptions.contains(argument))
-            return true;
-    }
-    return false;
+    // An unknown long option goes to the parser too, which refuses it: taken
+    // for the data directory it would open an empty book in a folder named so.
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        return kValueOptions.contains(argument) || kFlagOptions.contains(argument) || argument.startsWith(u"--");
+    });
 }
 
 std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &arguments)

@@ -50,9 +50,10 @@ protected:
         hiddenCounter = query.columnValue(0).toLongLong();
     }
 
-    Run run(const QStringList &arguments)
+    Run run(const QStringList &arguments, const QString &workingDirectory = QString())
     {
         QProcess process;
+        process.setWorkingDirectory(workingDirectory);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("USERPROFILE"), profile.profile());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path(QStringLiteral("config")));
@@ -229,12 +230,34 @@ TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
     EXPECT_TRUE(QFile::exists(other.path() + QStringLiteral("/Jusho.db")));
 }
 
+// An option the program does not know is refused before any window or book is
+// opened, never taken for the data directory.
+TEST_F(BatchPrintTest, UnknownOptionsAreRefusedAndCreateNothing)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("--import"), QStringLiteral("x.csv")},
+        {QStringLiteral("--import")},
+        {QStringLiteral("Table"), QStringLiteral("--verbose")},
+    };
+    for (const QStringList &arguments : cases) {
+        QTemporaryDir here;
+        const Run result = run(arguments, here.path());
+        const std::string shown = arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_TRUE(result.err.contains(QStringLiteral("知らないオプションです: ") + arguments.filter(QStringLiteral("--")).first()))
+            << shown << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("使い方:"))) << shown;
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << shown;
+    }
+}
+
 TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)
 {
     using printing::isBatchInvocation;
     EXPECT_FALSE(isBatchInvocation({}));
     EXPECT_FALSE(isBatchInvocation({QStringLiteral("/home/me/Table")}));
     EXPECT_FALSE(isBatchInvocation({QStringLiteral("-x")}));
+    EXPECT_TRUE(isBatchInvocation({QStringLiteral("--import"), QStringLiteral("x.csv")}));
     EXPECT_TRUE(isBatchInvocation({QStringLiteral("--print"), QStringLiteral("a.fr3")}));
     EXPECT_TRUE(isBatchInvocation({QStringLiteral("/home/me/Table"), QStringLiteral("--help")}));
     const auto parsed = printing::parseBatchArguments({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--printer"),
