@@ -15,6 +15,7 @@
 #include "printlistgrid.h"
 #include "printpage.h"
 #include "savedgridwidths.h"
+#include "shippedtablebuild.h"
 #include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"
@@ -247,7 +248,8 @@ bool TFormJushoroku::eventFilter(QObject *watched, QEvent *event)
     // Entering an address line or pointing at a search by address means such a
     // search may come soon: the table's reverse index is read on the side meanwhile.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusIn || type == QEvent::Enter) && m_dataModule && !m_postalIndex.isBuilt())
+    if ((type == QEvent::FocusIn || type == QEvent::Enter) && m_dataModule && !m_postalIndex.isBuilt()
+        && !(m_postalTableBuild && m_postalTableBuild->isRunning()))
         m_postalIndex.prepare(m_dataModule->paths().databaseDir + u'/' + QLatin1StringView(store::kZipAddrsFileName));
     return QWidget::eventFilter(watched, event);
 }

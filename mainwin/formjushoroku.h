@@ -32,6 +32,10 @@ namespace texttools {
 enum class AddressConversion;
 }
 
+namespace yorimichi {
+class ShippedTableBuild;
+}
+
 namespace mainwin {
 
 struct Selection;
@@ -61,6 +65,11 @@ public:
     void setImageSizeDialog(photos::TFormGazouSize *dialog);
     // The report objects, made beside the data module.
     void setReports(printing::ReportModule *reports) { m_reports = reports; }
+    // A book whose postal-code table is empty gets one built from the KEN_ALL
+    // zip shipped with the program, on the side: the window can be used at once,
+    // and postal lookups say the table is being prepared until it is there.
+    // Nothing is built in a book that cannot be written.
+    void buildPostalTableFrom(const QString &shippedZip);
 
     // "件数：" and the number of shown address records.
     void refreshCount();
@@ -102,6 +111,10 @@ private:
     void lookUpPostalCodeOfAddress(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
     void BitBtnAddrFindClick();
     void BitBtnAddrFindKinmusakiClick();
+    // Before a lookup: false, after telling the user, while the table is built;
+    // a table built since the last lookup is read from then on.
+    bool postalTableReady();
+    void postalTableBuilt(bool built);
     Selection selection() const;
     void CheckBoxSelectJokenClick();
     void BitBtnCopyAppeClick();
@@ -166,6 +179,8 @@ private:
     QLabel *m_photoCountLabel = nullptr;
     QCheckBox *m_keepPosition = nullptr;
     texttools::LazyPostalAddressIndex m_postalIndex;
+    yorimichi::ShippedTableBuild *m_postalTableBuild = nullptr; // a child: it stops with the window
+    bool m_postalTableReplaced = false;
 };
 
 } // namespace mainwin

@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "choicelistdialog.h"
+#include "picturedialogfolder.h"
 #include "previewdialogs.h"
 #include "reportpreview.h"
 #include "reportpreviewdialog.h"
@@ -13,11 +14,9 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -216,9 +215,7 @@ std::unique_ptr<printing::ProgressReporter> MessageBoxPrompter::beginProgress(co
 
 QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
 {
-    const QString folder = lastChosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                                                : QFileInfo(lastChosen).absolutePath();
-    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), folder);
+    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), pictureDialogFolder(lastChosen));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Every file is "*" here: "*.*" would pass over names without a dot.

@@ -180,6 +180,8 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         return 1;
     }
     prepared.report.title = QFileInfo(path).completeBaseName();
+    for (const QString &warning : prepared.warnings)
+        err << warning << Qt::endl;
 
     OutputResult result;
     QString target;

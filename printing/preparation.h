@@ -3,6 +3,7 @@
 #include "preparedreport.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace printing {
@@ -23,6 +24,9 @@ struct PrepareResult {
     enum class Outcome { Done, Refused, Cancelled };
     Outcome outcome = Outcome::Done;
     PreparedReport report;
+    // Pictures left out, each said once: a picture file that is missing, is
+    // no regular file or is too large, a picture whose size is beyond the limit.
+    QStringList warnings;
 };
 
 // Produces the definition's page once for every row of its main data source,

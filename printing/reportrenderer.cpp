@@ -2,6 +2,7 @@
 
 #include "fontcache.h"
 #include "nameblocklayout.h"
+#include "printpicture.h"
 #include "textlayout.h"
 
 #include <QHash>
@@ -111,7 +112,7 @@ void ReportRenderer::renderObject(QPainter &painter, const ReportObject &object)
     } else if (const auto *picture = std::get_if<Picture>(&object)) {
         if (picture->data.isEmpty())
             return;
-        const QImage image = QImage::fromData(picture->data);
+        const QImage image = decodePictureForPrinting(picture->data);
         if (image.isNull())
             return;
         painter.drawImage(picture->keepAspect ? fitted(image.size(), picture->rect) : picture->rect, image);

@@ -7,6 +7,7 @@
 #include "designscene.h"
 #include "designview.h"
 #include "preparation.h"
+#include "printpicture.h"
 #include "propertypanel.h"
 #include "report.h"
 #include "reportfields.h"
@@ -363,7 +364,7 @@ ReportObject ReportDesignerDialog::resolveForDisplay(const ReportObject &object)
     if (it == m_pictures.end()) {
         const ReportObject resolved = resolvedObject(object, m_session.report().sources(), m_session.templateFolder());
         QByteArray shown = std::get<Picture>(resolved).data;
-        QImage image = QImage::fromData(shown);
+        QImage image = decodePictureForPrinting(shown);
         if (!image.isNull() && std::max(image.width(), image.height()) > 800) {
             image = image.scaled(800, 800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             shown.clear();

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // The command line's printing, run as the real program on a private profile,
 // without a display.
@@ -185,6 +186,32 @@ TEST_F(BatchPrintTest, FailuresExitWithAMessageAndWriteNothing)
             << c.arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A template naming a pipe or a device as its picture prints without it, and
+// says so on standard error: nothing waits for a writer or reads for ever.
+TEST_F(BatchPrintTest, APictureThatIsNoFileIsLeftOutWithAWarning)
+{
+    const QString pipe = profile.path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile logo(docDir + QStringLiteral("/logo.fr3"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("<harunire-report version=\"1\"><page paper-width=\"100\" paper-height=\"148\"/>"
+               "<data main-source=\"frxDBDataset1\"/>"
+               "<picture x=\"10\" y=\"10\" width=\"20\" height=\"20\" file=\"" + pipe.toUtf8() + "\"/>"
+               "<picture x=\"10\" y=\"40\" width=\"20\" height=\"20\" file=\"/dev/zero\"/>"
+               "<text x=\"10\" y=\"70\" width=\"60\" height=\"10\">[frxDBDataset1.\"Simei\"]</text>"
+               "</harunire-report>");
+    logo.close();
+    const QString pdf = out(QStringLiteral("logo.pdf"));
+    const Run result = run({QStringLiteral("--print"), QStringLiteral("logo.fr3"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    // Only the warnings: Qt may say something of its own about the environment.
+    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("画像ファイル"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("画像ファイル「%1」は印刷しません：普通のファイルではありません").arg(pipe),
+                                  QStringLiteral("画像ファイル「/dev/zero」は印刷しません：普通のファイルではありません")}))
+        << result.err.toStdString();
 }
 
 TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
