@@ -35,7 +35,7 @@ struct NameBlockPlan {
 inline constexpr double kNameGapMost = 0.5;
 inline constexpr double kNameGapLeast = 0.1;
 // Between the columns (or rows) of the main and the joint names, ems.
-inline constexpr double kNameLineGap = 0.35;
+inline constexpr double kNameLineGap = 0.5;
 
 // lines: the main name first, then the joint names. A joint name without a
 // surname of its own starts its given name where the main given name starts.
