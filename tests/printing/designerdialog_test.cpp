@@ -5,6 +5,7 @@
 #include "fakesources.h"
 #include "fieldpicker.h"
 #include "fontcache.h"
+#include "objectproperties.h"
 #include "propertypanel.h"
 #include "report.h"
 #include "reportdesignerdialog.h"
@@ -353,7 +354,14 @@ void DesignerDialogTest::newReportsAndObjectsStartWithTheDesignerDefaults()
     d.window->action(QStringLiteral("ActionAddLine"))->trigger();
     d.window->action(QStringLiteral("ActionAddRectangle"))->trigger();
     d.window->action(QStringLiteral("ActionAddPicture"))->trigger();
-    QCOMPARE(d.doc().objectCount(), 5);
+    d.window->action(QStringLiteral("ActionAddNameBlock"))->trigger();
+    QCOMPARE(d.doc().objectCount(), 6);
+    // The addressee of the report's own rows, with its honorific and joint name.
+    const auto &block = std::get<NameBlock>(d.doc().object(5));
+    QCOMPARE(block.nameText, QStringLiteral("[frxDBDataset1.\"Simei\"]"));
+    QCOMPARE(block.jointHonorific, QStringLiteral("[frxDBDataset1.\"RenmeiKeisho\"]"));
+    QCOMPARE(objectKindLabel(d.doc().object(5)), QStringLiteral("宛名"));
+    QVERIFY(d.window->propertyPanel()->editor(QStringLiteral("jointNames")));
     // New objects land inside the printable area, none over another.
     const QRectF area(QPointF(), def.page.printableArea().size());
     const std::vector<ReportObject> &added = d.doc().definition().objects;
