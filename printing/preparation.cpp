@@ -64,6 +64,16 @@ public:
                 box.text = convertForVertical(box.text, box.style.chomeInTensForm);
             return box;
         }
+        if (const auto *n = std::get_if<NameBlock>(&object)) {
+            NameBlock block = *n;
+            const bool convert = block.writing == Writing::Vertical && block.verticalConversion;
+            for (QString *t : {&block.nameText, &block.honorific, &block.jointNames, &block.jointHonorific}) {
+                *t = text(*t);
+                if (convert)
+                    *t = convertForVertical(*t);
+            }
+            return block;
+        }
         if (const auto *p = std::get_if<PostalCodeBoxes>(&object)) {
             PostalCodeBoxes boxes = *p;
             boxes.text = postalDigits(text(p->text));

@@ -44,6 +44,7 @@ struct BoundsOf {
     QRectF operator()(const Picture &o) const { return o.rect; }
     QRectF operator()(const Line &o) const { return QRectF(o.from, o.to).normalized(); }
     QRectF operator()(const Rectangle &o) const { return o.rect; }
+    QRectF operator()(const NameBlock &o) const { return o.rect; }
 };
 
 struct Translate {
@@ -72,6 +73,11 @@ struct Translate {
         return o;
     }
     ReportObject operator()(Rectangle o) const
+    {
+        o.rect.translate(d);
+        return o;
+    }
+    ReportObject operator()(NameBlock o) const
     {
         o.rect.translate(d);
         return o;

@@ -145,7 +145,29 @@ struct Rectangle {
     bool operator==(const Rectangle &) const = default;
 };
 
-using ReportObject = std::variant<TextBox, PostalCodeBoxes, Picture, Line, Rectangle>;
+// The addressee's name laid out as one block with its honorific and the joint
+// names, as a card is addressed by hand: the glyphs of a name at one even
+// pitch, a word space between surname and given name, the joint given names
+// starting where the main given name starts, and every honorific on one line.
+// Each text is a field expression; the joint names may hold several lines.
+struct NameBlock {
+    QString name;
+    QRectF rect;
+    QString nameText = QStringLiteral("[frxDBDataset1.\"Simei\"]");
+    QString honorific = QStringLiteral("[frxDBDataset1.\"SimeiKeisho\"]");
+    QString jointNames;
+    QString jointHonorific;
+    QString fontFamily = QStringLiteral("IPAex明朝");
+    double pointSize = 28;
+    bool bold = false;
+    QColor color = Qt::black;
+    Writing writing = Writing::Vertical;
+    // Vertical blocks: full-width letters and kanji numerals, as in a vertical text box.
+    bool verticalConversion = true;
+    bool operator==(const NameBlock &) const = default;
+};
+
+using ReportObject = std::variant<TextBox, PostalCodeBoxes, Picture, Line, Rectangle, NameBlock>;
 
 QString objectName(const ReportObject &object);
 QRectF objectBounds(const ReportObject &object);

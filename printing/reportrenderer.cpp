@@ -1,6 +1,7 @@
 #include "reportrenderer.h"
 
 #include "fontcache.h"
+#include "nameblocklayout.h"
 #include "printpicture.h"
 #include "textlayout.h"
 
@@ -118,6 +119,8 @@ void ReportRenderer::renderObject(QPainter &painter, const ReportObject &object)
     } else if (const auto *line = std::get_if<Line>(&object)) {
         painter.setPen(QPen(line->color, line->width));
         painter.drawLine(line->from, line->to);
+    } else if (const auto *block = std::get_if<NameBlock>(&object)) {
+        drawLayout(painter, layoutNameBlock(m_fonts, *block), block->color);
     } else if (const auto *rect = std::get_if<Rectangle>(&object)) {
         painter.setPen(rect->lineWidth > 0 ? QPen(rect->color, rect->lineWidth) : QPen(Qt::NoPen));
         painter.setBrush(rect->fill.alpha() > 0 ? QBrush(rect->fill) : QBrush(Qt::NoBrush));

@@ -243,6 +243,37 @@ ReportObject readObject(QXmlStreamReader &xml)
         p.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return p;
     }
+    if (tag == u"name-block") {
+        NameBlock n;
+        n.name = name;
+        n.rect = e.rect();
+        n.fontFamily = e.text("font", n.fontFamily);
+        n.pointSize = e.number("size", n.pointSize);
+        if (n.pointSize <= 0)
+            throw Damage{QStringLiteral("文字の大きさは0より大きくします")};
+        n.bold = e.boolean("bold", n.bold);
+        n.color = e.color("color", n.color);
+        n.writing = e.choice("writing", n.writing, kWritings);
+        n.verticalConversion = e.boolean("vertical-conversion", n.verticalConversion);
+        n.nameText.clear();
+        n.honorific.clear();
+        // The four texts are child elements, each at most once.
+        const std::pair<const char *, QString *> parts[] = {
+            {"name", &n.nameText}, {"honorific", &n.honorific}, {"joint", &n.jointNames}, {"joint-honorific", &n.jointHonorific}};
+        bool seen[4] = {};
+        while (xml.readNextStartElement()) {
+            int found = -1;
+            for (int i = 0; i < 4; ++i) {
+                if (xml.name() == QLatin1StringView(parts[i].first))
+                    found = i;
+            }
+            if (found < 0 || seen[found])
+                throw Damage{QStringLiteral("<name-block> の中に使えない要素 <%1> があります").arg(xml.name())};
+            seen[found] = true;
+            *parts[found].second = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        }
+        return n;
+    }
     ReportObject object;
     if (tag == u"picture") {
         object = Picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
@@ -318,6 +349,11 @@ QString unknownField(const ReportDefinition &def)
             found = check(p->text);
         else if (const auto *pic = std::get_if<Picture>(&object))
             found = check(pic->field);
+        else if (const auto *n = std::get_if<NameBlock>(&object))
+            for (const QString *t : {&n->nameText, &n->honorific, &n->jointNames, &n->jointHonorific}) {
+                if (found.isEmpty())
+                    found = check(*t);
+            }
         if (!found.isEmpty())
             return found;
     }
@@ -500,6 +536,26 @@ struct ObjectWriter {
         w.writeAttribute(QStringLiteral("y2"), numberText(l.to.y()));
         w.writeAttribute(QStringLiteral("width"), numberText(l.width));
         w.writeAttribute(QStringLiteral("color"), colorText(l.color));
+        w.writeEndElement();
+    }
+    void operator()(const NameBlock &n)
+    {
+        begin("name-block", n.name);
+        writeRect(w, n.rect);
+        w.writeAttribute(QStringLiteral("font"), n.fontFamily);
+        w.writeAttribute(QStringLiteral("size"), numberText(n.pointSize));
+        if (n.bold)
+            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+        if (n.color != QColor(Qt::black))
+            w.writeAttribute(QStringLiteral("color"), colorText(n.color));
+        w.writeAttribute(QStringLiteral("writing"), wordOf(n.writing, kWritings));
+        w.writeAttribute(QStringLiteral("vertical-conversion"), n.verticalConversion ? QStringLiteral("true") : QStringLiteral("false"));
+        const std::pair<const char *, const QString *> parts[] = {
+            {"name", &n.nameText}, {"honorific", &n.honorific}, {"joint", &n.jointNames}, {"joint-honorific", &n.jointHonorific}};
+        for (const auto &[tag, text] : parts) {
+            if (!text->isEmpty())
+                w.writeTextElement(QLatin1StringView(tag), *text);
+        }
         w.writeEndElement();
     }
     void operator()(const Rectangle &r)

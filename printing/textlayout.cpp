@@ -1,6 +1,7 @@
 #include "textlayout.h"
 
 #include "fontcache.h"
+#include "shaping.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -16,14 +17,7 @@ struct BufferDeleter {
 };
 using Buffer = std::unique_ptr<hb_buffer_t, BufferDeleter>;
 
-// One line shaped at the face's units per em.
-struct ShapedLine {
-    QVector<quint32> glyphs;
-    std::vector<QPointF> offsets; // font units, y up
-    std::vector<double> advances; // along the line, font units, positive
-    std::vector<bool> clusterStart;
-    double length = 0;
-};
+} // namespace
 
 ShapedLine shape(const ShapingFace &face, const QString &line, bool vertical)
 {
@@ -54,6 +48,8 @@ ShapedLine shape(const ShapingFace &face, const QString &line, bool vertical)
     }
     return shaped;
 }
+
+namespace {
 
 QStringList splitLines(const QString &text)
 {

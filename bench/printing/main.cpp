@@ -7,6 +7,7 @@
 #include "dtmjushoroku.h"
 #include "fieldexpression.h"
 #include "fontcache.h"
+#include "nameblocklayout.h"
 #include "pageoutput.h"
 #include "preparation.h"
 #include "reportmodule.h"
@@ -32,6 +33,7 @@ namespace {
 struct PageStrings {
     QString postal;
     std::vector<QString> texts; // one per text box of the template, in its order
+    std::vector<printing::NameBlock> blocks; // likewise, their texts resolved
 };
 
 // Draws what the template's objects would, straight from ready strings.
@@ -48,6 +50,7 @@ void bareLoop(const printing::ReportDefinition &def, const std::vector<PageStrin
         if (i > 0)
             writer.newPage();
         size_t text = 0;
+        size_t block = 0;
         for (const printing::ReportObject &object : def.objects) {
             printing::TextLayout layout;
             if (const auto *box = std::get_if<printing::TextBox>(&object)) {
@@ -56,6 +59,8 @@ void bareLoop(const printing::ReportDefinition &def, const std::vector<PageStrin
                 printing::PostalCodeBoxes withDigits = *postal;
                 withDigits.text = pages[i].postal;
                 layout = printing::layoutPostalCode(fonts, withDigits);
+            } else if (std::holds_alternative<printing::NameBlock>(object)) {
+                layout = printing::layoutNameBlock(fonts, pages[i].blocks[block++]);
             }
             for (const QGlyphRun &run : layout.runs)
                 painter.drawGlyphRun(QPointF(), run);
@@ -117,6 +122,11 @@ int main(int argc, char **argv)
                 page.texts.push_back(text);
             } else if (const auto *postal = std::get_if<printing::PostalCodeBoxes>(&object)) {
                 page.postal = printing::postalDigits(resolve(postal->text));
+            } else if (const auto *name = std::get_if<printing::NameBlock>(&object)) {
+                printing::NameBlock resolved = *name;
+                for (QString *t : {&resolved.nameText, &resolved.honorific, &resolved.jointNames, &resolved.jointHonorific})
+                    *t = printing::convertForVertical(resolve(*t));
+                page.blocks.push_back(std::move(resolved));
             }
         }
         strings.push_back(std::move(page));

@@ -140,6 +140,19 @@ ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, cons
     case ObjectKind::Rectangle:
         return Rectangle{uniqueObjectName(definition, QStringLiteral("Rect")), QRectF(at, QSizeF(40, 20)), 0.2, Qt::black,
                          Qt::transparent};
+    case ObjectKind::NameBlock: {
+        // The addressee of the template's own data, in a column down the card.
+        const QString source =
+            definition.mainDataSource == kShownRecordsSource ? kShownRecordsSource : kCurrentRecordSource;
+        NameBlock block;
+        block.name = uniqueObjectName(definition, QStringLiteral("Atena"));
+        block.rect = QRectF(at, QSizeF(24, 90));
+        block.nameText = fieldExpression(source, QStringLiteral("Simei"));
+        block.honorific = fieldExpression(source, QStringLiteral("SimeiKeisho"));
+        block.jointNames = fieldExpression(source, QStringLiteral("Renmei"));
+        block.jointHonorific = fieldExpression(source, QStringLiteral("RenmeiKeisho"));
+        return block;
+    }
     }
     return TextBox{};
 }

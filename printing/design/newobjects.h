@@ -6,7 +6,7 @@
 
 namespace printing {
 
-enum class ObjectKind { Text, PostalCode, Picture, Line, Rectangle };
+enum class ObjectKind { Text, PostalCode, Picture, Line, Rectangle, NameBlock };
 
 // Japan Post's postal-code frame, printed on every postcard, from the card's
 // top-left corner as it stands upright.

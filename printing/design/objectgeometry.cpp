@@ -137,6 +137,11 @@ struct FitTo {
         o.rect = to;
         return o;
     }
+    ReportObject operator()(NameBlock o) const
+    {
+        o.rect = to;
+        return o;
+    }
     ReportObject operator()(PostalCodeBoxes o) const
     {
         const QRectF from = o.boundingRect();

@@ -407,6 +407,39 @@ std::vector<Accessor<Rectangle>> rectangleAccessors()
     return list;
 }
 
+std::vector<Accessor<NameBlock>> nameBlockAccessors()
+{
+    using N = NameBlock;
+    std::vector<Accessor<N>> list{name<N>()};
+    for (auto &a : boxGeometry<N>())
+        list.push_back(a);
+    list.push_back(expression<N>("nameText", QStringLiteral("氏名"), [](N &o) -> QString & { return o.nameText; }));
+    list.back().info.toolTip = QStringLiteral("姓と名の間の空白で姓と名に分けます。空白がなければ一続きに組みます。");
+    list.push_back(expression<N>("honorific", QStringLiteral("敬称"), [](N &o) -> QString & { return o.honorific; }));
+    list.push_back(expression<N>("jointNames", QStringLiteral("連名"), [](N &o) -> QString & { return o.jointNames; }));
+    list.back().info.toolTip = QStringLiteral("姓のない連名は、名を氏名の名の位置にそろえます。複数の連名は行を分けます。");
+    list.push_back(expression<N>("jointHonorific", QStringLiteral("連名の敬称"), [](N &o) -> QString & { return o.jointHonorific; }));
+    list.push_back(fontFamily<N>("font", [](N &o) -> QString & { return o.fontFamily; }));
+    list.push_back(number<N>(pointSizeInfo(), [](N &o) -> double & { return o.pointSize; }));
+    list.back().info.toolTip = QStringLiteral("入りきらないときは、敬称や連名も含めた全体を同じ割合で縮めます。");
+    list.push_back(boolean<N>("bold", QStringLiteral("太字"), [](N &o) -> bool & { return o.bold; }));
+    list.push_back(color<N>("color", QStringLiteral("文字の色"), [](N &o) -> QColor & { return o.color; }));
+    Accessor<N> writing = choice<N>("writing", QStringLiteral("書き方"), kWritingChoices,
+                                    std::function<Writing &(N &)>([](N &o) -> Writing & { return o.writing; }));
+    writing.set = [setWriting = writing.set](N &o, const QVariant &v) {
+        const Writing before = o.writing;
+        if (!setWriting(o, v))
+            return false;
+        if (o.writing != before)
+            o.rect = turnedForWriting(o.rect, o.writing);
+        return true;
+    };
+    list.push_back(writing);
+    list.push_back(boolean<N>("verticalConversion", QStringLiteral("縦書き用に変換して印刷"),
+                              [](N &o) -> bool & { return o.verticalConversion; }));
+    return list;
+}
+
 template <typename T>
 std::vector<Accessor<T>> accessorsFor(const T &)
 {
@@ -416,6 +449,8 @@ std::vector<Accessor<T>> accessorsFor(const T &)
         return postalAccessors();
     else if constexpr (std::is_same_v<T, Line>)
         return lineAccessors();
+    else if constexpr (std::is_same_v<T, NameBlock>)
+        return nameBlockAccessors();
     else
         return rectangleAccessors();
 }
@@ -442,15 +477,22 @@ bool PropertyInfo::mergesEdits() const
     }
 }
 
+namespace {
+
+struct KindLabel {
+    QString operator()(const TextBox &) const { return QStringLiteral("テキスト"); }
+    QString operator()(const PostalCodeBoxes &) const { return QStringLiteral("郵便番号枠"); }
+    QString operator()(const Picture &) const { return QStringLiteral("画像"); }
+    QString operator()(const Line &) const { return QStringLiteral("線"); }
+    QString operator()(const Rectangle &) const { return QStringLiteral("四角形"); }
+    QString operator()(const NameBlock &) const { return QStringLiteral("宛名"); }
+};
+
+} // namespace
+
 QString objectKindLabel(const ReportObject &object)
 {
-    switch (object.index()) {
-    case 0: return QStringLiteral("テキスト");
-    case 1: return QStringLiteral("郵便番号枠");
-    case 2: return QStringLiteral("画像");
-    case 3: return QStringLiteral("線");
-    default: return QStringLiteral("四角形");
-    }
+    return std::visit(KindLabel{}, object);
 }
 
 std::vector<PropertyInfo> objectProperties(const ReportObject &object)

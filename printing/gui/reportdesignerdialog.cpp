@@ -200,6 +200,7 @@ QMenuBar *ReportDesignerDialog::buildMenus()
         {"ActionAddPicture", "画像(&P)", ObjectKind::Picture},
         {"ActionAddLine", "線(&L)", ObjectKind::Line},
         {"ActionAddRectangle", "四角形(&R)", ObjectKind::Rectangle},
+        {"ActionAddNameBlock", "宛名(&N)", ObjectKind::NameBlock},
     };
     for (const auto &k : kinds) {
         QAction *a = makeAction(k.name, QString::fromUtf8(k.text));
@@ -272,7 +273,8 @@ QToolBar *ReportDesignerDialog::buildToolBar()
     redo->setEnabled(stack.canRedo());
     connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     bar->addSeparator();
-    for (const char *name : {"ActionAddText", "ActionAddPostalCode", "ActionAddPicture", "ActionAddLine", "ActionAddRectangle"})
+    for (const char *name : {"ActionAddText", "ActionAddPostalCode", "ActionAddPicture", "ActionAddLine", "ActionAddRectangle",
+                             "ActionAddNameBlock"})
         bar->addAction(action(QString::fromLatin1(name)));
     bar->addSeparator();
     bar->addAction(action(QStringLiteral("ActionShowValues")));

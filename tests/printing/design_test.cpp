@@ -493,6 +493,8 @@ TEST(DesignNewObjects, ANewObjectGoesWhereItHidesNothing)
                                                   QStringLiteral("hagaki_yoko_jitaku.fr3"));
     ASSERT_TRUE(card.definition);
     ReportDefinition d = *card.definition;
+    // The addressee's block takes the middle of the card; the rest is the test's room.
+    std::erase_if(d.objects, [](const ReportObject &o) { return std::holds_alternative<NameBlock>(o); });
     const QRectF printable(QPointF(), d.page.printableArea().size());
     for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Picture, ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::Text}) {
         const ReportObject added = placedNewObject(kind, d, at);

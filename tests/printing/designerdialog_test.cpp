@@ -5,6 +5,7 @@
 #include "fakesources.h"
 #include "fieldpicker.h"
 #include "fontcache.h"
+#include "objectproperties.h"
 #include "propertypanel.h"
 #include "report.h"
 #include "reportdesignerdialog.h"
@@ -149,27 +150,27 @@ void DesignerDialogTest::movesByKeysUndoesRedoesSavesAndReloads()
     Designer d;
     d.open(QStringLiteral("hagaki_tate_jitaku.fr3"));
     QVERIFY(d.window->windowTitle().contains(QStringLiteral("hagaki_tate_jitaku.fr3")));
-    const QRectF start = d.rectOf(QStringLiteral("Simei"));
+    const QRectF start = d.rectOf(QStringLiteral("Atena"));
 
-    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Simei")));
-    QCOMPARE(d.window->selection().indices(), std::vector<int>{d.indexOf(QStringLiteral("Simei"))});
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Atena")));
+    QCOMPARE(d.window->selection().indices(), std::vector<int>{d.indexOf(QStringLiteral("Atena"))});
     QVERIFY(d.view()->hasFocus());
     d.key(Qt::Key_Right);
     d.key(Qt::Key_Right);
     d.key(Qt::Key_Down);
     d.key(Qt::Key_Left, Qt::AltModifier); // a tenth of a millimetre
-    QVERIFY(near(d.rectOf(QStringLiteral("Simei")).topLeft(), start.topLeft() + QPointF(1.9, 1)));
+    QVERIFY(near(d.rectOf(QStringLiteral("Atena")).topLeft(), start.topLeft() + QPointF(1.9, 1)));
     QVERIFY(d.window->isWindowModified());
 
     d.key(Qt::Key_Z, Qt::ControlModifier);
     d.key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(near(d.rectOf(QStringLiteral("Simei")).topLeft(), start.topLeft() + QPointF(2, 0)));
+    QVERIFY(near(d.rectOf(QStringLiteral("Atena")).topLeft(), start.topLeft() + QPointF(2, 0)));
     d.key(Qt::Key_Y, Qt::ControlModifier);
-    QVERIFY(near(d.rectOf(QStringLiteral("Simei")).topLeft(), start.topLeft() + QPointF(2, 1)));
+    QVERIFY(near(d.rectOf(QStringLiteral("Atena")).topLeft(), start.topLeft() + QPointF(2, 1)));
 
     // Shift and an arrow resize.
     d.key(Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(d.rectOf(QStringLiteral("Simei")).size(), start.size() + QSizeF(0, 1));
+    QCOMPARE(d.rectOf(QStringLiteral("Atena")).size(), start.size() + QSizeF(0, 1));
 
     d.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!d.window->isWindowModified());
@@ -177,7 +178,7 @@ void DesignerDialogTest::movesByKeysUndoesRedoesSavesAndReloads()
     const TemplateReadResult reread = readTemplateFile(d.path(QStringLiteral("hagaki_tate_jitaku.fr3")));
     QVERIFY(reread.definition);
     for (const ReportObject &object : reread.definition->objects) {
-        if (printing::objectName(object) == QStringLiteral("Simei"))
+        if (printing::objectName(object) == QStringLiteral("Atena"))
             QCOMPARE(objectBounds(object), QRectF(start.topLeft() + QPointF(2, 1), start.size() + QSizeF(0, 1)));
     }
     // Delete removes, from the page only; undo brings it back.
@@ -303,20 +304,20 @@ void DesignerDialogTest::propertyEditsAreCommandsAndTypingIsOneStep()
 {
     Designer d;
     d.open(QStringLiteral("label_jitaku.fr3"));
-    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Simei")));
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Jusho1")));
     auto *size = qobject_cast<QDoubleSpinBox *>(d.window->propertyPanel()->editor(QStringLiteral("size")));
     QVERIFY(size);
     size->setFocus();
     size->selectAll();
     QTest::keyClicks(size, QStringLiteral("18.5"));
-    QCOMPARE(std::get<TextBox>(d.doc().object(d.indexOf(QStringLiteral("Simei")))).style.pointSize, 18.5);
+    QCOMPARE(std::get<TextBox>(d.doc().object(d.indexOf(QStringLiteral("Jusho1")))).style.pointSize, 18.5);
     QCOMPARE(d.doc().undoStack().count(), 1);
 
     auto *writing = qobject_cast<QComboBox *>(d.window->propertyPanel()->editor(QStringLiteral("writing")));
     QVERIFY(writing);
     writing->setFocus();
     QTest::keyClick(writing, Qt::Key_Down);
-    QCOMPARE(std::get<TextBox>(d.doc().object(d.indexOf(QStringLiteral("Simei")))).style.writing, Writing::Vertical);
+    QCOMPARE(std::get<TextBox>(d.doc().object(d.indexOf(QStringLiteral("Jusho1")))).style.writing, Writing::Vertical);
     QCOMPARE(d.doc().undoStack().count(), 2);
     d.window->action(QStringLiteral("ActionUndo"))->trigger();
     QCOMPARE(writing->currentData().toString(), QStringLiteral("horizontal"));
@@ -353,7 +354,14 @@ void DesignerDialogTest::newReportsAndObjectsStartWithTheDesignerDefaults()
     d.window->action(QStringLiteral("ActionAddLine"))->trigger();
     d.window->action(QStringLiteral("ActionAddRectangle"))->trigger();
     d.window->action(QStringLiteral("ActionAddPicture"))->trigger();
-    QCOMPARE(d.doc().objectCount(), 5);
+    d.window->action(QStringLiteral("ActionAddNameBlock"))->trigger();
+    QCOMPARE(d.doc().objectCount(), 6);
+    // The addressee of the report's own rows, with its honorific and joint name.
+    const auto &block = std::get<NameBlock>(d.doc().object(5));
+    QCOMPARE(block.nameText, QStringLiteral("[frxDBDataset1.\"Simei\"]"));
+    QCOMPARE(block.jointHonorific, QStringLiteral("[frxDBDataset1.\"RenmeiKeisho\"]"));
+    QCOMPARE(objectKindLabel(d.doc().object(5)), QStringLiteral("宛名"));
+    QVERIFY(d.window->propertyPanel()->editor(QStringLiteral("jointNames")));
     // New objects land inside the printable area, none over another.
     const QRectF area(QPointF(), def.page.printableArea().size());
     const std::vector<ReportObject> &added = d.doc().definition().objects;
@@ -426,7 +434,7 @@ void DesignerDialogTest::previewShowsTheCurrentRecordWithTheEditsAndSaveAsRename
 {
     Designer d(3);
     d.open(QStringLiteral("hagaki_tate_jitaku_all.fr3"));
-    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Simei")));
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier, d.over(QStringLiteral("Atena")));
     d.key(Qt::Key_Left);
     d.window->action(QStringLiteral("ActionPreview"))->trigger();
     QCOMPARE(d.dialogs.reportPrompter.printing.previews.size(), 1);
@@ -434,9 +442,9 @@ void DesignerDialogTest::previewShowsTheCurrentRecordWithTheEditsAndSaveAsRename
     QCOMPARE(shown.pageCount(), 1); // of three shown records, the current one
     bool found = false;
     for (const ReportObject &object : shown.pageAt(0).objects) {
-        if (printing::objectName(object) == QStringLiteral("Simei")) {
+        if (printing::objectName(object) == QStringLiteral("Atena")) {
             found = true;
-            QCOMPARE(objectBounds(object).left(), d.rectOf(QStringLiteral("Simei")).left() + d.doc().origin().x());
+            QCOMPARE(objectBounds(object).left(), d.rectOf(QStringLiteral("Atena")).left() + d.doc().origin().x());
         }
     }
     QVERIFY(found);

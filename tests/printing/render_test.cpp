@@ -3,6 +3,7 @@
 #include "qtprinters.h"
 #include "rendertestsupport.h"
 #include "textlayout.h"
+#include "nameblocklayout.h"
 
 #include "cp932.h"
 
@@ -79,16 +80,6 @@ std::vector<T> objectsOf(const PreparedPage &page)
             found.push_back(*o);
     }
     return found;
-}
-
-const TextBox &boxNamed(const std::vector<TextBox> &boxes, const char *name)
-{
-    for (const TextBox &box : boxes) {
-        if (box.name == QLatin1StringView(name))
-            return box;
-    }
-    ADD_FAILURE() << "no box " << name;
-    return boxes.front();
 }
 
 } // namespace
@@ -185,6 +176,12 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
             EXPECT_GT(layoutText(fonts, box.text, box.style, box.rect).pointSize, 5.0)
                 << name.toStdString() << " " << box.name.toStdString();
         }
+        for (const NameBlock &block : objectsOf<NameBlock>(page)) {
+            const QRectF ink = inkBounds(renderObjects(fonts, size, {block}));
+            ASSERT_FALSE(ink.isEmpty()) << name.toStdString();
+            EXPECT_TRUE(inside(ink, block.rect)) << name.toStdString() << " ink " << ink << " block " << block.rect;
+            EXPECT_GT(layoutNameBlock(fonts, block).pointSize, 5.0) << name.toStdString();
+        }
         // The boxes do not run over each other, so neither does their ink.
         const auto boxes = objectsOf<TextBox>(page);
         for (size_t i = 0; i < boxes.size(); ++i) {
@@ -242,46 +239,136 @@ TEST_F(RenderTest, TheLinesOfAnAddressShareOneSize)
     }
 }
 
-TEST_F(RenderTest, VerticalCardsPutTheNameInTheMiddleAndTheHonorificsLevel)
+// The addressee on every shipped template, for names of several lengths, with
+// and without a joint name: one even pitch, a word space, the honorific apart
+// and level with the joint one, the joint given name under the main one.
+TEST_F(RenderTest, TheNameBlockSetsTheNameAsByHand)
 {
-    for (const char *name : {"hagaki_tate_jitaku.fr3", "hagaki_tate_kinmusaki.fr3"}) {
-        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
-        const auto boxes = objectsOf<TextBox>(report.pageAt(0));
-        const QSizeF size = report.page.size();
-        auto inkOf = [&](const char *box) { return inkBounds(renderObjects(fonts, size, {boxNamed(boxes, box)})); };
-        const QRectF simei = inkOf("Simei");
-        const QRectF keisho = inkOf("SimeiKeisho");
-        const QRectF renmei = inkOf("Renmei");
-        const QRectF renmeiKeisho = inkOf("RenmeiKeisho");
-        // The name is the largest text, near the middle of the card, the honorific below it in its column.
-        EXPECT_NEAR(simei.center().x(), 50, 5) << name;
-        EXPECT_NEAR(keisho.center().x(), simei.center().x(), 0.8) << name;
-        EXPECT_GT(keisho.top(), simei.bottom()) << name;
-        EXPECT_LT(keisho.top() - simei.bottom(), 6) << name;
-        EXPECT_GT(simei.width(), 7) << name;
-        // The joint name stands beside it, its honorific level with the name's.
-        EXPECT_LT(renmei.right(), simei.left()) << name;
-        EXPECT_NEAR(renmeiKeisho.top(), keisho.top(), 0.3) << name;
-        EXPECT_NEAR(renmei.bottom(), simei.bottom(), 0.6) << name;
-        // Address lines at the right, the first starting higher.
-        const QRectF jusho1 = inkOf(name[7] == 't' && name[12] == 'j' ? "Jusho1" : "KaishaJusho1");
-        EXPECT_GT(jusho1.left(), simei.right()) << name;
+    struct Name {
+        const char *surname, *given;
+    };
+    const Name names[] = {{"林", "健"}, {"鈴木", "一"}, {"林", "健太郎"}, {"鈴木", "花子"}, {"勅使河原", "三郎太郎"}};
+    QStringList all = kPostcards;
+    all << QStringLiteral("label_jitaku.fr3") << QStringLiteral("label_kinmusaki.fr3");
+    for (const QString &file : all) {
+        const bool work = file.contains(QStringLiteral("kinmusaki"));
+        for (const Name &n : names) {
+            for (const bool joint : {false, true}) {
+                QMap<QString, QVariant> record = ordinaryRecord();
+                const QString surname = QString::fromUtf8(n.surname), given = QString::fromUtf8(n.given);
+                record.insert(QStringLiteral("Simei"), surname + u'\u3000' + given);
+                record.insert(QStringLiteral("Renmei"), joint ? QStringLiteral("美智子") : QString());
+                const PreparedReport report = prepareWith(shipped(file), {record});
+                const PreparedPage page = report.pageAt(0);
+                const auto blocks = objectsOf<NameBlock>(page);
+                ASSERT_EQ(blocks.size(), 1u) << file.toStdString();
+                const NameBlock &block = blocks.front();
+                const bool vertical = block.writing == Writing::Vertical;
+                const std::string what = file.toStdString() + " " + (surname + given).toStdString() + (joint ? " +joint" : "");
+
+                const TextLayout layout = layoutNameBlock(fonts, block);
+                ASSERT_EQ(layout.runs.size(), 1u) << what;
+                const QList<QPointF> at = layout.runs.front().positions();
+                // Main surname, given name and 様; then the joint given name and 様 (none on workplace cards).
+                const qsizetype ns = surname.size(), ng = given.size();
+                const bool jointShown = joint && !work;
+                ASSERT_EQ(at.size(), ns + ng + 1 + (jointShown ? 4 : 0)) << what;
+                auto along = [&](qsizetype i) { return vertical ? at[i].y() : at[i].x(); };
+                auto across = [&](qsizetype i) { return vertical ? at[i].x() : at[i].y(); };
+                const double em = layout.pointSize * kMmPerPoint;
+
+                std::vector<double> pitches;
+                for (qsizetype i = 1; i < ns; ++i)
+                    pitches.push_back(along(i) - along(i - 1));
+                for (qsizetype i = ns + 1; i < ns + ng; ++i)
+                    pitches.push_back(along(i) - along(i - 1));
+                const double pitch = pitches.empty() ? em * (1 + kNameGapMost) : pitches.front();
+                for (double p : pitches)
+                    EXPECT_NEAR(p, pitch, 0.01) << what << ": one even pitch";
+                EXPECT_GE(pitch, em * 1.09) << what;
+                const double wordPitch = along(ns) - along(ns - 1);
+                EXPECT_GT(wordPitch, pitch + 0.1) << what << ": a word space";
+                EXPECT_LE(wordPitch - em, 1.5 * em + 0.01) << what << ": at most a glyph and a half";
+                const qsizetype honorific = ns + ng;
+                EXPECT_GE(along(honorific) - along(honorific - 1), pitch) << what << ": the honorific apart";
+                // The block at a size of its own, never a larger honorific: one run, one size.
+                EXPECT_GT(layout.pointSize, 12.0) << what;
+                if (jointShown) {
+                    EXPECT_NEAR(along(honorific + 1), along(ns), 0.01) << what << ": the joint given name under the main one";
+                    EXPECT_NEAR(along(honorific + 4), along(honorific), 0.01) << what << ": honorifics on one line";
+                    EXPECT_GT(std::abs(across(honorific + 1) - across(0)), em) << what;
+                }
+                for (qsizetype i = 1; i <= honorific; ++i)
+                    EXPECT_NEAR(across(i), across(0), 0.01) << what;
+
+                // On the page: inside its box and clear of every other object's ink.
+                const QRectF ink = inkBounds(renderObjects(fonts, report.page.size(), {ReportObject(block)}));
+                EXPECT_TRUE(inside(ink, block.rect)) << what << " " << ink << " in " << block.rect;
+                if (!report.isLabelSheet() && vertical && !work) {
+                    EXPECT_NEAR(ink.center().x(), 50, 2) << what << ": on the card's axis";
+                }
+                if (!report.isLabelSheet() && !vertical) {
+                    EXPECT_NEAR(ink.center().y(), block.rect.center().y(), 3) << what << ": in the middle below the address";
+                }
+                for (const TextBox &other : objectsOf<TextBox>(page)) {
+                    const QRectF otherInk = inkBounds(renderObjects(fonts, report.page.size(), {ReportObject(other)}));
+                    EXPECT_FALSE(otherInk.intersects(ink)) << what << " on " << other.name.toStdString();
+                    if (other.name.endsWith(QStringLiteral("Jusho1")) && vertical) {
+                        EXPECT_GT(ink.top(), otherInk.top() + 2) << what << ": starting lower than the address";
+                    }
+                }
+            }
+        }
     }
 }
 
-TEST_F(RenderTest, HorizontalCardsSetNameAndHonorificOnOneBaseline)
+TEST(NameBlockPlan, LinesRunsAndShrink)
 {
-    for (const char *name : {"hagaki_yoko_jitaku.fr3", "hagaki_yoko_kinmusaki.fr3", "label_jitaku.fr3"}) {
-        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
-        const auto boxes = objectsOf<TextBox>(report.pageAt(0));
-        auto baseline = [&](const char *boxName) {
-            const TextBox &box = boxNamed(boxes, boxName);
-            return layoutText(fonts, box.text, box.style, box.rect).runs.front().positions().front().y();
-        };
-        EXPECT_NEAR(baseline("Simei"), baseline("SimeiKeisho"), 0.05) << name;
-        if (std::string(name) != "hagaki_yoko_kinmusaki.fr3") {
-            EXPECT_NEAR(baseline("Renmei"), baseline("RenmeiKeisho"), 0.05) << name;
-        }
+    auto runs = [](int surname, int given, int honorific) {
+        return NameRuns{std::vector<double>(size_t(surname), 1.0), std::vector<double>(size_t(given), 1.0),
+                        std::vector<double>(size_t(honorific), 1.0)};
+    };
+    // 林　健太郎 様 with room: half a glyph between glyphs, a glyph between the words.
+    NameBlockPlan plan = planNameBlock({runs(1, 3, 1)}, 20, 2, 1);
+    EXPECT_DOUBLE_EQ(plan.gap, 0.5);
+    EXPECT_DOUBLE_EQ(plan.lines[0].given, 2.0);
+    EXPECT_DOUBLE_EQ(plan.lines[0].honorific, 2.0 + 4.0 + 1.0);
+    EXPECT_DOUBLE_EQ(plan.length, 8.0);
+    EXPECT_DOUBLE_EQ(plan.factor, 1.0);
+    // A joint given name starts under the main one; the longer joint name moves both honorifics.
+    plan = planNameBlock({runs(2, 1, 1), runs(0, 3, 1)}, 20, 4, 1);
+    EXPECT_DOUBLE_EQ(plan.lines[1].given, plan.lines[0].given);
+    EXPECT_DOUBLE_EQ(plan.lines[0].honorific, plan.lines[1].honorific);
+    EXPECT_DOUBLE_EQ(plan.lines[1].honorific, plan.lines[1].given + 4.0 + plan.wordSpace);
+    // A joint name with a surname of its own is laid out as a name.
+    plan = planNameBlock({runs(2, 2, 1), runs(1, 2, 1)}, 20, 4, 1);
+    EXPECT_DOUBLE_EQ(plan.lines[1].surname, 0.0);
+    EXPECT_DOUBLE_EQ(plan.lines[1].given, 1.0 + plan.wordSpace);
+    // Too long: the gap closes first, down to a tenth, then everything shrinks together.
+    plan = planNameBlock({runs(4, 4, 1)}, 12, 2, 1);
+    EXPECT_LT(plan.gap, 0.5);
+    EXPECT_GT(plan.gap, 0.1);
+    EXPECT_NEAR(plan.length, 12.0, 1e-6);
+    EXPECT_DOUBLE_EQ(plan.factor, 1.0);
+    plan = planNameBlock({runs(4, 4, 2)}, 8, 2, 1);
+    EXPECT_DOUBLE_EQ(plan.gap, 0.1);
+    EXPECT_NEAR(plan.length * plan.factor, 8.0, 1e-9);
+    EXPECT_GT(plan.wordSpace, plan.gap);
+    // Too many columns for the box's width: shrunk across as well.
+    plan = planNameBlock({runs(1, 1, 1), runs(0, 1, 1), runs(0, 1, 1)}, 20, 2, 1);
+    EXPECT_NEAR(plan.factor, 2.0 / (3 + 2 * kNameLineGap), 1e-9);
+}
+
+TEST(NameBlockPlan, NamesSplitAtTheFirstBlank)
+{
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"林　健太郎", "林", "健太郎"},  {"林 健太郎", "林", "健太郎"}, {"　林　　健太郎　", "林", "健太郎"},
+        {"株式会社ハルニレ", "株式会社ハルニレ", ""}, {"", "", ""}, {"ジョン スミス ジュニア", "ジョン", "スミス ジュニア"},
+    };
+    for (const auto &[name, surname, given] : cases) {
+        const auto [s, g] = splitName(QString::fromUtf8(name));
+        EXPECT_EQ(s, QString::fromUtf8(surname)) << name;
+        EXPECT_EQ(g, QString::fromUtf8(given)) << name;
     }
 }
 

@@ -49,6 +49,24 @@ ReportDefinition everyKindOfObject()
     def.objects.push_back(Picture{QStringLiteral("Logo"), QRectF(1, 2, 3, 4), QString(), QStringLiteral("logo.png"), true, {}});
     def.objects.push_back(Line{QStringLiteral("Rule"), QPointF(0, 1), QPointF(100, 1.5), 0.3, Qt::red});
     def.objects.push_back(Rectangle{QStringLiteral("Box"), QRectF(5, 5, 10, 10), 0.1, Qt::blue, QColor(255, 255, 0, 128)});
+    NameBlock block;
+    block.name = QStringLiteral("Atena");
+    block.rect = QRectF(34, 32, 32, 106);
+    block.nameText = QStringLiteral("[frxDBDatasetAll.\"Simei\"]");
+    block.honorific = QStringLiteral("<様>");
+    block.jointNames = QStringLiteral("[frxDBDatasetAll.\"Renmei\"]\n花子");
+    block.jointHonorific = QStringLiteral("様");
+    block.fontFamily = QStringLiteral("IPAexゴシック");
+    block.pointSize = 26.5;
+    block.bold = true;
+    block.color = Qt::darkBlue;
+    block.writing = Writing::Horizontal;
+    block.verticalConversion = false;
+    def.objects.push_back(block);
+    NameBlock bare;
+    bare.name = QStringLiteral("Bare");
+    bare.honorific.clear();
+    def.objects.push_back(bare);
     return def;
 }
 
@@ -168,6 +186,9 @@ TEST(TemplateFormat, RefusesUnknownElementsAtAnyDepth)
         "<rect>%1</rect>",
         "<text>%1</text>",
         "<postal-code x=\"1 2\">%1</postal-code>",
+        "<name-block>%1</name-block>",
+        "<name-block><name>[frxDBDataset1.\"Simei\"]%1</name></name-block>",
+        "<name-block><honorific>様</honorific>%1<honorific>殿</honorific></name-block>",
     };
     for (const char *element : inside) {
         SCOPED_TRACE(element);
