@@ -372,6 +372,24 @@ TEST(NameBlockPlan, NamesSplitAtTheFirstBlank)
     }
 }
 
+// The stamp's imprint takes the card's top left down to about 28 mm; the
+// postmark falls on and around it, so the address keeps 3 mm clear of it.
+TEST_F(RenderTest, HorizontalCardsKeepTheAddressClearOfTheStamp)
+{
+    constexpr double kStampZoneBottom = 28.0;
+    for (const char *name : {"hagaki_yoko_jitaku.fr3", "hagaki_yoko_kinmusaki.fr3", "hagaki_yoko_jitaku_all.fr3",
+                             "hagaki_yoko_kinmusaki_all.fr3"}) {
+        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
+        for (const TextBox &box : objectsOf<TextBox>(report.pageAt(0))) {
+            if (!box.name.endsWith(QStringLiteral("Jusho1")))
+                continue;
+            const QRectF ink = inkBounds(renderObjects(fonts, report.page.size(), {box}));
+            ASSERT_FALSE(ink.isEmpty()) << name;
+            EXPECT_GE(ink.top(), kStampZoneBottom + 3) << name;
+        }
+    }
+}
+
 TEST_F(RenderTest, LabelsLandInTheirCells)
 {
     std::vector<QMap<QString, QVariant>> rows(13, ordinaryRecord());
