@@ -32,9 +32,13 @@ namespace texttools {
 enum class AddressConversion;
 }
 
+namespace store {
+struct Selection;
+}
+
 namespace mainwin {
 
-struct Selection;
+using store::Selection;
 class AddressListGrid;
 class CaptionNavigator;
 class CardPage;

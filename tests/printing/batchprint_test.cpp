@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The command line's printing, run as the real program on a private profile,
 // without a display.
@@ -185,6 +187,74 @@ TEST_F(BatchPrintTest, FailuresExitWithAMessageAndWriteNothing)
             << c.arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchPrintTest, AnOutputOrDataDirectoryThatFailsIsAFailure)
+{
+    // A device that takes no byte: the run fails and the device stays a device.
+    if (QFileInfo(QStringLiteral("/dev/full")).exists()) {
+        const Run full = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--all"),
+                              QStringLiteral("--pdf"), QStringLiteral("/dev/full")});
+        EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+        EXPECT_TRUE(full.err.contains(QStringLiteral("PDFファイル「/dev/full」に書き込めません"))) << full.err.toStdString();
+        EXPECT_FALSE(full.out.contains(QStringLiteral("出力しました")));
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
+
+    // A data directory that is not there is not made.
+    const QString missing = out(QStringLiteral("no-such-table"));
+    const Run noData = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--pdf"),
+                            out(QStringLiteral("none.pdf")), missing});
+    EXPECT_EQ(noData.exitCode, 1);
+    EXPECT_TRUE(noData.err.contains(QStringLiteral("データフォルダー「%1」がありません。").arg(missing))) << noData.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("none.pdf"))));
+}
+
+// A full disk, made as a tiny file system where root may mount one.
+TEST_F(BatchPrintTest, AFullDiskLeavesNoPartialFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString mountPoint = out(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=4k"), QStringLiteral("tmpfs"), mountPoint}) != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    const Run full = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), mountPoint + QStringLiteral("/cards.pdf")});
+    const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {mountPoint});
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("に書き込めません"))) << full.err.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+TEST_F(BatchPrintTest, AStartPastTheSheetIsAMistake)
+{
+    struct Case {
+        const char *templateName;
+        const char *start;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"label_jitaku.fr3", "12", 0},
+        {"label_jitaku.fr3", "13", 2},
+        {"label_jitaku.fr3", "99", 2},
+        {"hagaki_tate_jitaku.fr3", "1", 0},
+        {"hagaki_tate_jitaku.fr3", "2", 2},
+    };
+    for (const Case &c : cases) {
+        const QString pdf = out(QStringLiteral("start.pdf"));
+        QFile::remove(pdf);
+        const Run result = run({QStringLiteral("--print"), QString::fromUtf8(c.templateName), QStringLiteral("--all"),
+                                QStringLiteral("--start"), QString::fromUtf8(c.start), QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.templateName << " " << c.start << ": " << result.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("--start"))) << result.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
 }
 
 TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
