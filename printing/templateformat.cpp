@@ -17,9 +17,11 @@ namespace printing {
 
 namespace {
 
-// Bounds of what a template may hold: nothing printed here is a metre long,
-// and a font smaller than a point or larger than 500 points is a mistake.
-constexpr double kMaxLength = 1000;
+// Bounds of what a template may hold (the designer's own, and a little more):
+// no paper is over a metre, no position two metres off, and a font smaller
+// than a point or larger than 500 points is a mistake.
+constexpr double kMaxLength = 2000;
+constexpr double kMaxPaper = 1000;
 constexpr double kMinPointSize = 1;
 constexpr double kMaxPointSize = 500;
 constexpr int kMaxLabelsPerSide = 100;
@@ -60,7 +62,7 @@ public:
     {
         return has(name) ? allowedText(m_attributes.value(QLatin1StringView(name)).toString()) : fallback;
     }
-    // A number within [minimum, maximum]; by default a length of at most a metre either way.
+    // A number within [minimum, maximum]; by default any sane length.
     double number(const char *name, double fallback, double minimum = -kMaxLength, double maximum = kMaxLength) const
     {
         if (!has(name))
@@ -262,8 +264,8 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
         const QStringView tag = xml.name();
         if (tag == u"page") {
             PageSetup &p = def.page;
-            p.paperWidth = e.number("paper-width", p.paperWidth, -kMaxLength, kMaxLength);
-            p.paperHeight = e.number("paper-height", p.paperHeight, -kMaxLength, kMaxLength);
+            p.paperWidth = e.number("paper-width", p.paperWidth, -kMaxPaper, kMaxPaper);
+            p.paperHeight = e.number("paper-height", p.paperHeight, -kMaxPaper, kMaxPaper);
             if (p.paperWidth <= 0 || p.paperHeight <= 0)
                 throw Damage{QStringLiteral("用紙の大きさが正しくありません")};
             p.orientation = e.choice("orientation", p.orientation, kOrientations);

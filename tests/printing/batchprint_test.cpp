@@ -35,13 +35,19 @@ protected:
             const char *name;
             const char *reading;
             bool shown;
-        } people[] = {{"渡辺一郎", "ワタナベ", true}, {"阿部花子", "アオキ", true}, {"隠岐次郎", "オキ", false}};
+            bool marked;
+            const char *destination;
+        } people[] = {{"渡辺一郎", "ワタナベ", true, true, "自宅"},
+                      {"阿部花子", "アオキ", true, false, "勤務先"},
+                      {"隠岐次郎", "オキ", false, true, "自宅"}};
         for (const auto &p : people) {
             EXPECT_TRUE(t.append());
             t.setText(u"Simei", QString::fromUtf8(p.name));
             t.setText(u"Hurigana", QString::fromUtf8(p.reading));
             t.setText(u"YubinBango", QStringLiteral("100-0001"));
             t.setBoolean(u"IsDispData", p.shown);
+            t.setBoolean(u"IsInsatu", p.marked);
+            t.setText(u"Sohusaki", QString::fromUtf8(p.destination));
             EXPECT_TRUE(t.post());
         }
         // The hidden record is no longer current once stored: ask the table.
@@ -187,6 +193,60 @@ TEST_F(BatchPrintTest, FailuresExitWithAMessageAndWriteNothing)
             << c.arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchPrintTest, TheSelectionOptionsChooseAsTheSelectionBarDoes)
+{
+    struct Case {
+        QStringList options;
+        int pages;
+        const char *firstName;
+    };
+    const Case cases[] = {
+        {{}, 2, "阿部花子"},
+        {{QStringLiteral("--include-hidden")}, 3, "阿部花子"},
+        {{QStringLiteral("--marked")}, 1, "渡辺一郎"},
+        {{QStringLiteral("--marked"), QStringLiteral("--include-hidden")}, 2, "隠岐次郎"},
+        {{QStringLiteral("--destination"), QStringLiteral("work")}, 1, "阿部花子"},
+        {{QStringLiteral("--destination"), QStringLiteral("home")}, 1, "渡辺一郎"},
+        {{QStringLiteral("--destination"), QStringLiteral("home"), QStringLiteral("--include-hidden")}, 2, "隠岐次郎"},
+    };
+    for (const Case &c : cases) {
+        const QString pdf = out(QStringLiteral("chosen.pdf"));
+        QFile::remove(pdf);
+        const Run all = run(QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"),
+                                        QStringLiteral("--all"), QStringLiteral("--pdf"), pdf} + c.options);
+        ASSERT_EQ(all.exitCode, 0) << c.options.join(u' ').toStdString() << ": " << all.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.options.join(u' ').toStdString();
+        // Without --all, the first chosen record in reading order.
+        const Run first = run(QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"),
+                                          QStringLiteral("--pdf"), pdf} + c.options);
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1);
+        if (const auto text = pageText(pdf, 1)) {
+            EXPECT_TRUE(text->contains(QString::fromUtf8(c.firstName))) << c.options.join(u' ').toStdString() << ": "
+                                                                        << text->toStdString();
+        }
+    }
+
+    const Run none = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--marked"), QStringLiteral("--destination"), QStringLiteral("work"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("none.pdf"))});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("印刷する住所がありません。")));
+
+    const Run elsewhere = run({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"),
+                               out(QStringLiteral("x.pdf")), QStringLiteral("--destination"), QStringLiteral("office")});
+    EXPECT_EQ(elsewhere.exitCode, 2);
+    EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("home か work"))) << elsewhere.err.toStdString();
+    const Run withRecord = run({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"),
+                                out(QStringLiteral("x.pdf")), QStringLiteral("--record"), QStringLiteral("1"),
+                                QStringLiteral("--marked")});
+    EXPECT_EQ(withRecord.exitCode, 2);
+
+    const Run help = run({QStringLiteral("--help")});
+    for (const char *option : {"--marked", "--destination home|work", "--include-hidden"})
+        EXPECT_TRUE(help.out.contains(QLatin1StringView(option))) << option;
 }
 
 TEST_F(BatchPrintTest, AnOutputOrDataDirectoryThatFailsIsAFailure)

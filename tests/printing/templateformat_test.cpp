@@ -146,6 +146,7 @@ TEST(TemplateFormat, RefusesValuesOutsideSaneRangesNamingTheAttribute)
         {"<labels rows=\"2\" cell-width=\"10\" cell-height=\"10\" pitch-y=\"-4\"/>", "pitch-y"},
         {"<labels columns=\"100000\" cell-width=\"10\" cell-height=\"10\"/>", "columns"},
         {"<line x1=\"0\" y1=\"0\" x2=\"1e30\" y2=\"0\"/>", "x2"},
+        {"<text x=\"2001\">x</text>", "x"},
         {"<line width=\"1e6\"/>", "width"},
         {"<rect line-width=\"-1\"/>", "line-width"},
     };
