@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "dtmjushoroku.h"
+#include "emptyaddresses.h"
 #include "pageoutput.h"
 #include "preparation.h"
 #include "printeroffset.h"
@@ -211,7 +212,19 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
     // The options choose the rows for templates that read the address table.
     if (definition.mainDataSource == kCurrentRecordSource || definition.mainDataSource == kShownRecordsSource)
         prepare.mainSourceOverride = options.all ? kShownRecordsSource : kCurrentRecordSource;
+    // A run over the chosen records leaves out the cards that would go nowhere.
+    const QString mainSource = prepare.mainSourceOverride.isEmpty() ? definition.mainDataSource : prepare.mainSourceOverride;
+    if (mainSource == kShownRecordsSource)
+        prepare.noteEmptyAddresses = destinationFields(definition);
     PrepareResult prepared = prepareReport(definition, reports.sources(), prepare);
+    if (!prepared.emptyAddresses.empty()) {
+        QStringList counters;
+        for (const EmptyAddress &empty : prepared.emptyAddresses)
+            counters << QString::number(empty.counter);
+        err << emptyAddressQuestion(prepared.emptyAddresses.size())
+            << QStringLiteral("除いて印刷します（Counter: %1）。").arg(counters.join(QStringLiteral(", "))) << Qt::endl;
+        leaveOut(prepared.report, prepared.emptyAddresses);
+    }
     if (prepared.outcome != PrepareResult::Outcome::Done || prepared.report.pageCount(options.startCell) == 0) {
         err << QStringLiteral("印刷する住所がありません。") << Qt::endl;
         return 1;

@@ -1,6 +1,7 @@
 #include "preparation.h"
 
 #include "datasources.h"
+#include "departmentlines.h"
 #include "fieldexpression.h"
 #include "verticalconversion.h"
 
@@ -80,6 +81,7 @@ PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const 
     page.objects.reserve(def.objects.size());
     for (const ReportObject &object : def.objects)
         page.objects.push_back(translated(resolver.resolve(object), origin));
+    closeUpDepartmentLines(page.objects, def.objects);
     return page;
 }
 
@@ -129,10 +131,13 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     for (int row = 0; row < rows; ++row) {
         if (!main->moveToRow(row))
             break;
+        if (options.noteEmptyAddresses && hasEmptyAddress(*main, *options.noteEmptyAddresses))
+            result.emptyAddresses.push_back({int(report.units.size()), main->value(QStringLiteral("Counter")).toLongLong()});
         report.units.push_back(preparePage(def, resolver, origin));
         if (options.progress && !options.progress(row + 1, rows)) {
             result.outcome = PrepareResult::Outcome::Cancelled;
             report.units.clear();
+            result.emptyAddresses.clear();
             break;
         }
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "emptyaddresses.h"
 #include "preparedreport.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace printing {
 
@@ -17,12 +20,16 @@ struct PrepareOptions {
     std::function<bool(int done, int total)> progress;
     // Where picture files named by the template are looked for.
     QString templateFolder;
+    // Notes the rows of the main source whose address of this kind is empty.
+    std::optional<AddressFields> noteEmptyAddresses;
 };
 
 struct PrepareResult {
     enum class Outcome { Done, Refused, Cancelled };
     Outcome outcome = Outcome::Done;
     PreparedReport report;
+    // In the order of the units, when asked for.
+    std::vector<EmptyAddress> emptyAddresses;
 };
 
 // Produces the definition's page once for every row of its main data source,

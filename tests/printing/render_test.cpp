@@ -204,20 +204,24 @@ TEST_F(RenderTest, VerticalCardsPutTheNameInTheMiddleAndTheHonorificsLevel)
         auto inkOf = [&](const char *box) { return inkBounds(renderObjects(fonts, size, {boxNamed(boxes, box)})); };
         const QRectF simei = inkOf("Simei");
         const QRectF keisho = inkOf("SimeiKeisho");
-        const QRectF renmei = inkOf("Renmei");
-        const QRectF renmeiKeisho = inkOf("RenmeiKeisho");
         // The name is the largest text, near the middle of the card, the honorific below it in its column.
         EXPECT_NEAR(simei.center().x(), 50, 5) << name;
         EXPECT_NEAR(keisho.center().x(), simei.center().x(), 0.8) << name;
         EXPECT_GT(keisho.top(), simei.bottom()) << name;
         EXPECT_LT(keisho.top() - simei.bottom(), 6) << name;
         EXPECT_GT(simei.width(), 7) << name;
-        // The joint name stands beside it, its honorific level with the name's.
-        EXPECT_LT(renmei.right(), simei.left()) << name;
-        EXPECT_NEAR(renmeiKeisho.top(), keisho.top(), 0.3) << name;
-        EXPECT_NEAR(renmei.bottom(), simei.bottom(), 0.6) << name;
+        // On a home card the joint name stands beside it, its honorific level
+        // with the name's; a workplace card goes to the person alone.
+        const bool home = std::string(name).find("jitaku") != std::string::npos;
+        if (home) {
+            const QRectF renmei = inkOf("Renmei");
+            const QRectF renmeiKeisho = inkOf("RenmeiKeisho");
+            EXPECT_LT(renmei.right(), simei.left()) << name;
+            EXPECT_NEAR(renmeiKeisho.top(), keisho.top(), 0.3) << name;
+            EXPECT_NEAR(renmei.bottom(), simei.bottom(), 0.6) << name;
+        }
         // Address lines at the right, the first starting higher.
-        const QRectF jusho1 = inkOf(name[7] == 't' && name[12] == 'j' ? "Jusho1" : "KaishaJusho1");
+        const QRectF jusho1 = inkOf(home ? "Jusho1" : "KaishaJusho1");
         EXPECT_GT(jusho1.left(), simei.right()) << name;
     }
 }
