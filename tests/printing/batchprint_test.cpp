@@ -249,6 +249,50 @@ TEST_F(BatchPrintTest, TheSelectionOptionsChooseAsTheSelectionBarDoes)
         EXPECT_TRUE(help.out.contains(QLatin1StringView(option))) << option;
 }
 
+TEST_F(BatchPrintTest, CardsWithoutAnAddressAreLeftOutAndNamed)
+{
+    // Nobody has a workplace address: nothing is left to print.
+    const Run nobody = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_kinmusaki.fr3"), QStringLiteral("--all"),
+                            QStringLiteral("--pdf"), out(QStringLiteral("work.pdf"))});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("宛先の住所が空の住所が 2 件あります。"))) << nobody.err.toStdString();
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("印刷する住所がありません。")));
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("work.pdf"))));
+
+    // One of them gets one: the other is left out by its Counter.
+    qint64 without = 0;
+    {
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, QString());
+        store::Dataset &t = dm.DBTableJushoroku();
+        ASSERT_TRUE(t.locate(t.rowIdAt(0)));
+        ASSERT_TRUE(t.edit());
+        t.setText(u"KaishaJusho1", QStringLiteral("札幌市中央区北一条西2-1"));
+        ASSERT_TRUE(t.post());
+        ASSERT_TRUE(t.locate(t.rowIdAt(1)));
+        without = t.value(u"Counter").toLongLong();
+    }
+    for (const char *workTemplate : {"hagaki_yoko_kinmusaki_all.fr3", "label_kinmusaki.fr3"}) {
+        const QString pdf = out(QStringLiteral("work.pdf"));
+        const Run one = run({QStringLiteral("--print"), QString::fromLatin1(workTemplate), QStringLiteral("--all"),
+                             QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(one.exitCode, 0) << workTemplate << ": " << one.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1) << workTemplate;
+        EXPECT_TRUE(one.err.contains(QStringLiteral("宛先の住所が空の住所が 1 件あります。"))) << one.err.toStdString();
+        EXPECT_TRUE(one.err.contains(QStringLiteral("Counter: %1）").arg(without))) << one.err.toStdString();
+        if (const auto text = pageText(pdf, 1)) {
+            EXPECT_TRUE(text->contains(QStringLiteral("阿部花子"))) << text->toStdString();
+        }
+    }
+
+    // Every shown record has a home postal code: nothing is said.
+    const Run home = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("home.pdf"))});
+    EXPECT_EQ(home.exitCode, 0);
+    EXPECT_FALSE(home.err.contains(QStringLiteral("宛先の住所が空")));
+    EXPECT_EQ(pdfPages(out(QStringLiteral("home.pdf"))), 2);
+}
+
 TEST_F(BatchPrintTest, AnOutputOrDataDirectoryThatFailsIsAFailure)
 {
     // A device that takes no byte: the run fails and the device stays a device.
