@@ -23,10 +23,15 @@ int boxPrinting(const std::vector<ReportObject> &definition, const QString &fiel
 
 } // namespace
 
-void closeUpDepartmentLines(std::vector<ReportObject> &resolved, const std::vector<ReportObject> &definition)
+DepartmentBoxes departmentBoxes(const std::vector<ReportObject> &definition)
 {
-    const int first = boxPrinting(definition, QStringLiteral("Busho1"));
-    const int second = boxPrinting(definition, QStringLiteral("Busho2"));
+    return {boxPrinting(definition, QStringLiteral("Busho1")), boxPrinting(definition, QStringLiteral("Busho2"))};
+}
+
+void closeUpDepartmentLines(std::vector<ReportObject> &resolved, const DepartmentBoxes &boxes)
+{
+    const int first = boxes.first;
+    const int second = boxes.second;
     if (first < 0 || second < 0 || size_t(std::max(first, second)) >= resolved.size())
         return;
     auto *upper = std::get_if<TextBox>(&resolved[size_t(first)]);
