@@ -84,8 +84,13 @@ void FieldLink::show(const QVariant &value)
     case Kind::Line: {
         auto *edit = static_cast<QLineEdit *>(m_widget.data());
         const QString text = value.toString();
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            // A box not being typed into shows where its text begins, as an
+            // address longer than the box is read from its start.
+            if (!edit->hasFocus())
+                edit->home(false);
+        }
         break;
     }
     case Kind::Memo: {

@@ -15,6 +15,7 @@
 #include "printlistgrid.h"
 #include "printpage.h"
 #include "savedgridwidths.h"
+#include "shippedtablebuild.h"
 #include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"
@@ -247,7 +248,8 @@ bool TFormJushoroku::eventFilter(QObject *watched, QEvent *event)
     // Entering an address line or pointing at a search by address means such a
     // search may come soon: the table's reverse index is read on the side meanwhile.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusIn || type == QEvent::Enter) && m_dataModule && !m_postalIndex.isBuilt())
+    if ((type == QEvent::FocusIn || type == QEvent::Enter) && m_dataModule && !m_postalIndex.isBuilt()
+        && !(m_postalTableBuild && m_postalTableBuild->isRunning()))
         m_postalIndex.prepare(m_dataModule->paths().databaseDir + u'/' + QLatin1StringView(store::kZipAddrsFileName));
     return QWidget::eventFilter(watched, event);
 }
@@ -309,6 +311,7 @@ void TFormJushoroku::FormCreate()
     const store::AppSettings settings;
     const WindowFontSetting font = WindowFontSetting::load(settings);
     setFont(QFont(font.name, font.pointSize));
+    fitMinimumToFont();
     loadGridWidths(settings, *m_list, *m_printList);
 
     const WindowPositionSetting position = WindowPositionSetting::load(settings);
@@ -317,10 +320,27 @@ void TFormJushoroku::FormCreate()
         move(position.geometry.topLeft());
         resize(position.geometry.size());
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize first = sizeForFont(designedSize(), fontMetrics(), minimumSize());
+        resize(first.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSize()));
         QRect placed(QPoint(), size());
         placed.moveCenter(screen->availableGeometry().center());
         move(placed.topLeft());
     }
+}
+
+void TFormJushoroku::fitMinimumToFont()
+{
+    // The pages' controls take their room from the font; without this the
+    // designed minimum would let captions run into each other. They are
+    // measured as the style will show them.
+    ensurePolished();
+    // A page not shown does not pass its controls' new sizes up to the page
+    // control by itself, so every size kept from before the font is dropped.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *childLayout : findChildren<QLayout *>())
+        childLayout->invalidate();
+    setMinimumSize(designedSize().expandedTo(layout()->totalMinimumSize()));
 }
 
 void TFormJushoroku::showEvent(QShowEvent *event)
@@ -390,8 +410,10 @@ void TFormJushoroku::FormClose()
 void TFormJushoroku::BitBtnFontClick()
 {
     store::AppSettings settings;
-    if (const auto chosen = m_prompter.chooseFont(font()))
+    if (const auto chosen = m_prompter.chooseFont(font())) {
         setFont(*chosen);
+        fitMinimumToFont();
+    }
     WindowFontSetting{font().family(), pointSizeOf(font())}.save(settings);
 }
 

@@ -36,6 +36,10 @@ namespace store {
 struct Selection;
 }
 
+namespace yorimichi {
+class ShippedTableBuild;
+}
+
 namespace mainwin {
 
 using store::Selection;
@@ -65,10 +69,18 @@ public:
     void setImageSizeDialog(photos::TFormGazouSize *dialog);
     // The report objects, made beside the data module.
     void setReports(printing::ReportModule *reports) { m_reports = reports; }
+    // A book whose postal-code table is empty gets one built from the KEN_ALL
+    // zip shipped with the program, on the side: the window can be used at once,
+    // and postal lookups say the table is being prepared until it is there.
+    // Nothing is built in a book that cannot be written.
+    void buildPostalTableFrom(const QString &shippedZip);
 
     // "件数：" and the number of shown address records.
     void refreshCount();
 
+    // The first size and the minimum at a 15-pixel Japanese font. A wider font
+    // grows the first size in proportion (within the screen), and the minimum
+    // is at least what the pages need in the window's font.
     static QSize designedSize() { return {800, 610}; }
 
 protected:
@@ -82,6 +94,8 @@ private:
     QWidget *buildSelectionBar();
     QWidget *buildRecordPages();
     QWidget *buildStatusBar();
+    // The minimum size for what the pages need in the window's font.
+    void fitMinimumToFont();
 
     void selectSubTabFor(const QString &destination);
     void attachPhotoCommands();
@@ -106,6 +120,10 @@ private:
     void lookUpPostalCodeOfAddress(const char *codeBox, texttools::AddressSide side, const char *lineEdit);
     void BitBtnAddrFindClick();
     void BitBtnAddrFindKinmusakiClick();
+    // Before a lookup: false, after telling the user, while the table is built;
+    // a table built since the last lookup is read from then on.
+    bool postalTableReady();
+    void postalTableBuilt(bool built);
     Selection selection() const;
     void CheckBoxSelectJokenClick();
     void BitBtnCopyAppeClick();
@@ -170,6 +188,8 @@ private:
     QLabel *m_photoCountLabel = nullptr;
     QCheckBox *m_keepPosition = nullptr;
     texttools::LazyPostalAddressIndex m_postalIndex;
+    yorimichi::ShippedTableBuild *m_postalTableBuild = nullptr; // a child: it stops with the window
+    bool m_postalTableReplaced = false;
 };
 
 } // namespace mainwin

@@ -10,6 +10,7 @@
 #include "postalcodelookup.h"
 #include "recordcopy.h"
 #include "selectionfilter.h"
+#include "shippedtablebuild.h"
 #include "windowprompter.h"
 
 #include <QCheckBox>
@@ -86,9 +87,44 @@ void TFormJushoroku::continueTypingAtEndOf(const char *lineEdit)
     line->setCursorPosition(int(line->text().size()));
 }
 
+void TFormJushoroku::buildPostalTableFrom(const QString &shippedZip)
+{
+    if (!m_dataModule || m_postalTableBuild || m_dataModule->readOnly() || !m_dataModule->postalTableIsEmpty())
+        return;
+    m_postalTableBuild = new yorimichi::ShippedTableBuild(this);
+    m_postalTableBuild->setObjectName(QStringLiteral("PostalTableBuild"));
+    connect(m_postalTableBuild, &yorimichi::ShippedTableBuild::finished, this, &TFormJushoroku::postalTableBuilt);
+    m_postalTableBuild->start(m_dataModule->paths().databaseDir, shippedZip);
+}
+
+void TFormJushoroku::postalTableBuilt(bool built)
+{
+    if (built) {
+        // An index read from the empty table meanwhile would find nothing.
+        m_postalIndex.reset();
+        m_postalTableReplaced = true;
+    } else {
+        qWarning("The postal-code table was not built from the shipped file: %s",
+                 qUtf8Printable(m_postalTableBuild->failure()));
+    }
+}
+
+bool TFormJushoroku::postalTableReady()
+{
+    if (m_postalTableBuild && m_postalTableBuild->isRunning()) {
+        m_prompter.warning(texttools::postalTablePreparingMessage());
+        return false;
+    }
+    if (m_postalTableReplaced) {
+        m_dataModule->reattachPostalTable();
+        m_postalTableReplaced = false;
+    }
+    return true;
+}
+
 void TFormJushoroku::lookUpPostalCode(const char *codeBox, AddressSide side, const char *lineEdit)
 {
-    if (!m_dataModule)
+    if (!m_dataModule || !postalTableReady())
         return;
     const QString shown = child<QLineEdit>(codeBox)->displayText();
     if (texttools::lookUpAddress(*m_dataModule, shown, side, m_prompter) == texttools::LookupOutcome::Written)
@@ -107,7 +143,7 @@ void TFormJushoroku::BitBtnZipFindKinmusakiClick()
 
 void TFormJushoroku::lookUpPostalCodeOfAddress(const char *codeBox, AddressSide side, const char *lineEdit)
 {
-    if (!m_dataModule)
+    if (!m_dataModule || !postalTableReady())
         return;
     const QString shown = child<QLineEdit>(codeBox)->displayText();
     // Only the first search of a run reads the whole table; questions show the normal cursor.

@@ -7,6 +7,7 @@
 #include "helpcontext.h"
 #include "reportdesignerdialog.h"
 #include "reportmodule.h"
+#include "templatefilename.h"
 #include "windowdesignerdialogs.h"
 #include "windowprompter.h"
 
@@ -54,14 +55,17 @@ void TFormJushoroku::printWithFixedTemplate(printing::Report &report, const char
 
 bool TFormJushoroku::takeChosenTemplate(printing::Report &report)
 {
-    const std::optional<QString> chosen = m_prompter.chooseReportFile(m_reports->DocDir());
-    if (!chosen)
+    const std::optional<QString> typed = m_prompter.chooseReportFile(m_reports->DocDir());
+    if (!typed)
         return false;
     // A file that does not load has told why and cleared the definition.
-    if (QFileInfo::exists(*chosen))
-        return report.LoadFromFile(*chosen, m_prompter);
+    if (QFileInfo::exists(*typed))
+        return report.LoadFromFile(*typed, m_prompter);
     // A new name: the definition held stays, and is what a save writes there.
-    report.setFileName(*chosen);
+    const QString chosen = printing::templateFileName(*typed, false);
+    if (chosen != *typed && QFileInfo::exists(chosen))
+        return report.LoadFromFile(chosen, m_prompter);
+    report.setFileName(chosen);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "rowindexprefetch.h"
 #include "templateinstall.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -22,6 +23,17 @@ void nameApplication(QCoreApplication &app)
 {
     app.setOrganizationName(QStringLiteral("Kobaltia"));
     app.setApplicationName(QStringLiteral("harunire"));
+}
+
+// The postal service's KEN_ALL zip installed with the program, else the one
+// of the source tree the program was built from.
+QString shippedKenAllZip()
+{
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/harunire/postal/ken_all.zip");
+    if (QFileInfo(installed).isFile())
+        return QFileInfo(installed).canonicalFilePath();
+    return QStringLiteral(HARUNIRE_SOURCE_POSTAL_DIR "/ken_all.zip");
 }
 
 // Printing from the command line: no window, and no display needed.
@@ -81,6 +93,7 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     printing::ReportModule reports(dataModule);
     form.setReports(&reports);
     prompter.setDocumentFolder(dataModule.DocDir());
+    form.buildPostalTableFrom(shippedKenAllZip());
 
     form.show();
     if (whenShown)

@@ -2,9 +2,11 @@
 
 #include "apptitle.h"
 #include "choicelistdialog.h"
+#include "picturedialogfolder.h"
 #include "previewdialogs.h"
 #include "reportpreview.h"
 #include "reportpreviewdialog.h"
+#include "templatefilename.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,11 +14,9 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace mainwin {
 
@@ -78,6 +78,14 @@ private:
     QProgressDialog m_dialog;
     QElapsedTimer m_sinceEvents;
 };
+
+// The file kinds a save dialog offers, by the extension it adds; none: every file.
+QStringList saveDialogFilters(const QString &suffix)
+{
+    if (suffix == printing::kTemplateSuffix)
+        return printing::templateFileFilters();
+    return {};
+}
 
 const QString kYes = QStringLiteral("はい(&Y)");
 const QString kNo = QStringLiteral("いいえ(&N)");
@@ -184,6 +192,8 @@ QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (const QStringList filters = saveDialogFilters(defaultSuffix); !filters.isEmpty())
+        dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -207,7 +217,7 @@ std::optional<QString> MessageBoxPrompter::chooseReportFile(const QString &folde
     dialog.setObjectName(QStringLiteral("OpenDialogFr3"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("すべてのファイル (*)"));
+    dialog.setNameFilters(printing::templateFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -220,9 +230,7 @@ std::unique_ptr<printing::ProgressReporter> MessageBoxPrompter::beginProgress(co
 
 QString MessageBoxPrompter::choosePicture(const QString &lastChosen)
 {
-    const QString folder = lastChosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                                                : QFileInfo(lastChosen).absolutePath();
-    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), folder);
+    QFileDialog dialog(m_parent, QStringLiteral("ファイルを開く"), pictureDialogFolder(lastChosen));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Every file is "*" here: "*.*" would pass over names without a dot.

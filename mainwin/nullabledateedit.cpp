@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace mainwin {
 
 namespace {
@@ -30,6 +32,30 @@ void NullableDateEdit::setDisplayFormat(const QString &format)
 {
     m_displayFormat = format;
     showValue();
+    updateGeometry();
+}
+
+QSize NullableDateEdit::sizeHint() const
+{
+    // A line edit's own hint is room for 17 "x"; the widest text takes their place.
+    const QFontMetrics metrics = fontMetrics();
+    int widest = metrics.horizontalAdvance(placeholderText());
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QDate sunday(2000, 12, 24); // two-digit month and days, and every weekday's name
+    for (int day = 0; day < 7; ++day) {
+        const QDate date = sunday.addDays(day);
+        widest = std::max({widest, metrics.horizontalAdvance(date.toString(kEditFormat)),
+                           metrics.horizontalAdvance(japanese.toString(date, m_displayFormat))});
+    }
+    QSize hint = DateLineEdit::sizeHint();
+    const int caret = 2;
+    hint.setWidth(hint.width() - 17 * metrics.horizontalAdvance(u'x') + widest + caret);
+    return hint;
+}
+
+QSize NullableDateEdit::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), DateLineEdit::minimumSizeHint().height());
 }
 
 void NullableDateEdit::takeTypedText()

@@ -24,6 +24,11 @@ public:
     // How the date shows while the box is not being edited (QDate format, Japanese names).
     void setDisplayFormat(const QString &format);
 
+    // Wide enough for any date in either form and for the empty box's hint,
+    // beside the calendar button, in the box's current font.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The user changed the date (or emptied it); not sent for setValue().
     void valueEdited(const QDate &date);

@@ -64,7 +64,6 @@ PhotoPage::PhotoPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(fieldLabel(QStringLiteral("撮影日：")), 0, 3);
     NullableDateEdit *date = namedDateEdit("cxDBDateEdit2");
     date->setDisplayFormat(QStringLiteral("yyyy/MM/dd (dddd)"));
-    date->setMinimumWidth(175);
     grid->addWidget(date, 0, 4, Qt::AlignLeft);
     grid->addWidget(fieldLabel(QStringLiteral("覚書き：")), 1, 3);
     QLineEdit *notes = namedEdit("DBReturnEdit10");

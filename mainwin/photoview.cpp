@@ -4,6 +4,7 @@
 #include "jpegcodec.h"
 #include "photoediting.h"
 #include "photoerror.h"
+#include "picturelimits.h"
 #include "windowprompter.h"
 
 #include <QAction>
@@ -14,12 +15,17 @@
 
 namespace mainwin {
 
+QString PhotoView::tooLargeText()
+{
+    return photos::PictureTooLarge().message();
+}
+
 PhotoView::PhotoView(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(1, 1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    setStyleSheet(QStringLiteral("background: #303030;"));
+    setStyleSheet(QStringLiteral("background: #303030; color: #f0f0f0;"));
     setContextMenuPolicy(Qt::ActionsContextMenu);
     m_cut = addMenuAction("PhotoCut", QStringLiteral("切り取り(&T)"), &PhotoView::cut);
     m_copy = addMenuAction("PhotoCopy", QStringLiteral("コピー(&C)"), &PhotoView::copy);
@@ -67,6 +73,7 @@ void PhotoView::showPreview(const QImage &picture)
         return;
     }
     m_image = picture;
+    m_tooLarge = false;
     rescale();
 }
 
@@ -74,14 +81,13 @@ void PhotoView::showPicture(const QByteArray &bytes)
 {
     m_bytes = bytes;
     m_image = QImage();
-    if (photos::startsAsJpeg(bytes)) {
-        // Shown as the turn buttons will decode it: with the book's own codec.
-        try {
-            m_image = photos::decodeJpeg(bytes);
-        } catch (const photos::PhotoError &) {
-        }
-    } else if (!bytes.isEmpty()) {
-        m_image = QImage::fromData(bytes);
+    m_tooLarge = false;
+    try {
+        // Shown as the turn buttons will decode it: a JPEG with the book's own codec.
+        m_image = photos::startsAsJpeg(bytes) ? photos::decodeJpeg(bytes) : photos::decodeOtherPicture(bytes);
+    } catch (const photos::PictureTooLarge &) {
+        m_tooLarge = true;
+    } catch (const photos::PhotoError &) {
     }
     rescale();
     updateActions();
@@ -91,10 +97,12 @@ void PhotoView::updateActions()
 {
     const bool hasPicture = !m_image.isNull();
     const bool canEdit = m_photos && m_photos->isActive();
+    // A picture too large to show can still be saved elsewhere or removed.
+    const bool hasFile = hasPicture || m_tooLarge;
     m_cut->setEnabled(hasPicture && canEdit);
     m_copy->setEnabled(hasPicture);
-    m_delete->setEnabled(hasPicture && canEdit);
-    m_save->setEnabled(hasPicture && m_prompter);
+    m_delete->setEnabled(hasFile && canEdit);
+    m_save->setEnabled(hasFile && m_prompter);
     m_paste->setEnabled(canEdit && !QGuiApplication::clipboard()->image().isNull());
 }
 
@@ -125,7 +133,7 @@ void PhotoView::paste()
 
 void PhotoView::remove()
 {
-    if (m_photos && !m_image.isNull())
+    if (m_photos && (!m_image.isNull() || m_tooLarge))
         clearPhoto(*m_photos);
 }
 
@@ -150,7 +158,10 @@ void PhotoView::resizeEvent(QResizeEvent *event)
 void PhotoView::rescale()
 {
     if (m_image.isNull()) {
-        clear();
+        if (m_tooLarge)
+            setText(tooLargeText());
+        else
+            clear();
         return;
     }
     const QSize shown = m_image.size().scaled(size(), Qt::KeepAspectRatio);

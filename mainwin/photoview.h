@@ -14,8 +14,10 @@ namespace mainwin {
 
 class WindowPrompter;
 
-// Shows the current photo (JPEG bytes) scaled to fit, keeping its shape. Its
-// right-click menu cuts, copies, pastes, deletes and saves the picture.
+// Shows the current photo (JPEG bytes) scaled to fit, keeping its shape, or
+// tooLargeText() for a picture whose header declares more pixels than the
+// book takes. Its right-click menu cuts, copies, pastes, deletes and saves
+// the picture.
 class PhotoView : public QLabel {
     Q_OBJECT
 
@@ -26,6 +28,7 @@ public:
     // where to save, starting in saveFolder.
     void bind(store::Dataset &photos, WindowPrompter &prompter, const QString &saveFolder);
     const QImage &image() const { return m_image; }
+    static QString tooLargeText();
     // Shows a picture that is not stored yet, until the photo record changes;
     // a null picture shows the record's own again.
     void showPreview(const QImage &picture);
@@ -48,6 +51,7 @@ private:
 
     QImage m_image;
     QByteArray m_bytes;
+    bool m_tooLarge = false;
     QPointer<store::Dataset> m_photos;
     int m_pictureColumn = -1;
     WindowPrompter *m_prompter = nullptr;

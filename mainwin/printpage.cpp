@@ -78,7 +78,8 @@ QWidget *conversionRow(std::initializer_list<const char *> names, int height)
     int i = 0;
     for (const char *name : names) {
         QPushButton *button = commandButton(name, captions[i++], false);
-        button->setFixedSize(70, height);
+        // The two-line caption whole, in whatever font stands in for the UI font.
+        button->setFixedSize(QSize(70, height).expandedTo(button->sizeHint()));
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -105,8 +106,10 @@ QWidget *PrintPage::buildCurrentRecordPage()
     page->setObjectName(QStringLiteral("cxTabSheetPrintCurrent"));
     auto *outer = new QHBoxLayout(page);
     auto *grid = new QGridLayout;
+    // Fifteen lines and two rows of buttons: tighter rows keep the page as
+    // short as the card page.
+    grid->setVerticalSpacing(2);
     int row = 0;
-    int besideButtons = -1; // the address line that shares its row with the conversion buttons
     for (const PrintField &field : kPrintFields) {
         grid->addWidget(fieldLabel(QString::fromUtf8(field.label)), row, 0);
         const QString column = QString::fromLatin1(field.column);
@@ -114,14 +117,14 @@ QWidget *PrintPage::buildCurrentRecordPage()
             grid->addWidget(namedCombo(field.name, {QStringLiteral("自宅"), QStringLiteral("勤務先")}, false), row, 1);
         } else if (column == QStringLiteral("YubinBango") || column == QStringLiteral("KaishaYubin")) {
             grid->addWidget(postalCodeEdit(field.name), row, 1);
-            // The four buttons stand beside the postal code and the first address line.
+            // The four buttons stand beside the postal code, so that the first
+            // address line below has the page's whole width for its text.
             const bool home = column == QStringLiteral("YubinBango");
             grid->addWidget(home ? conversionRow({"BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5"}, 45)
                                  : conversionRow({"BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"}, 31),
-                            row, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
-            besideButtons = row + 1;
+                            row, 2, Qt::AlignRight | Qt::AlignVCenter);
         } else {
-            grid->addWidget(namedEdit(field.name), row, 1, 1, row == besideButtons ? 1 : 2);
+            grid->addWidget(namedEdit(field.name), row, 1, 1, 2);
         }
         QWidget *control = grid->itemAtPosition(row, 1)->widget();
         installEntryKeys(control, KeyClass::ReturnAware);

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 
 namespace mainwin {
 
@@ -121,9 +120,9 @@ NullableDateEdit *namedDateEdit(const char *objectName)
 {
     auto *date = new NullableDateEdit;
     date->setObjectName(QString::fromLatin1(objectName));
-    // Room for a whole date beside the calendar button.
-    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 40);
-    date->setMaximumWidth(std::max(140, date->minimumWidth()));
+    // As wide as a whole date beside the calendar button, in whatever font the
+    // window is given later.
+    date->setSizePolicy(QSizePolicy::Fixed, date->sizePolicy().verticalPolicy());
     return date;
 }
 

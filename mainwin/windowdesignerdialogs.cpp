@@ -1,8 +1,10 @@
 #include "windowdesignerdialogs.h"
 
+#include "templatefilename.h"
 #include "windowprompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace mainwin {
 
@@ -13,8 +15,8 @@ printing::ReportPrompter &WindowDesignerDialogs::prompter()
 
 QString WindowDesignerDialogs::chooseTemplateFile(const QString &folder)
 {
-    // Templates keep the extension "fr3".
-    return m_prompter.chooseSaveFile(folder.isEmpty() ? m_documentFolder : folder, QStringLiteral("fr3"));
+    const QString chosen = m_prompter.chooseSaveFile(folder.isEmpty() ? m_documentFolder : folder, printing::kTemplateSuffix);
+    return printing::templateFileName(chosen, QFileInfo::exists(chosen));
 }
 
 QString WindowDesignerDialogs::choosePictureFile(const QString &folder)

@@ -2,6 +2,11 @@
 
 #include "appsettings.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
 namespace mainwin {
 
 namespace {
@@ -44,6 +49,13 @@ void WindowPositionSetting::save(store::AppSettings &settings) const
     settings.writeInt(kPosition, QStringLiteral("Left"), geometry.left());
     settings.writeInt(kPosition, QStringLiteral("Width"), geometry.width());
     settings.writeInt(kPosition, QStringLiteral("Height"), geometry.height());
+}
+
+QSize sizeForFont(const QSize &designed, const QFontMetrics &metrics, const QSize &contentsNeed)
+{
+    const double scale = std::max(1.0, metrics.horizontalAdvance(QChar(u'\u3042')) / 15.0);
+    const QSize grown(int(std::lround(designed.width() * scale)), int(std::lround(designed.height() * scale)));
+    return grown.expandedTo(contentsNeed);
 }
 
 } // namespace mainwin

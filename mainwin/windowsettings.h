@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+class QFontMetrics;
+
 namespace store {
 class AppSettings;
 }
@@ -28,5 +30,10 @@ struct WindowPositionSetting {
     // place stays stored while the box is cleared.
     void save(store::AppSettings &settings) const;
 };
+
+// A size laid out for a 15-pixel Japanese UI font (as the grid's column
+// widths are), grown in proportion for a font whose full-width characters
+// are wider, and to at least what the contents need to show whole.
+QSize sizeForFont(const QSize &designed, const QFontMetrics &metrics, const QSize &contentsNeed);
 
 } // namespace mainwin

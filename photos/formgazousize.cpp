@@ -145,6 +145,11 @@ int TFormGazouSize::destWidth() const
     return m_width->value();
 }
 
+int TFormGazouSize::offeredWidth() const
+{
+    return store::AppSettings().readInt(kSection, kDestWidth, kDefaultWidth);
+}
+
 int TFormGazouSize::ShowModal()
 {
     // The import shows the busy cursor; a dialog wants the normal one.
@@ -162,7 +167,7 @@ void TFormGazouSize::showEvent(QShowEvent *event)
 void TFormGazouSize::FormShow()
 {
     const store::AppSettings settings;
-    m_width->setValue(settings.readInt(kSection, kDestWidth, kDefaultWidth));
+    m_width->setValue(offeredWidth());
     QRadioButton *ticked = settings.readInt(kSection, kSiteiSize, 1) != 0 ? m_resize : m_original;
     ticked->setChecked(true);
     ticked->setFocus();

@@ -27,6 +27,8 @@ public:
     void setOriginalSize(QSize size);
     SizeChoice choice() const;
     int destWidth() const;
+    // The width the dialog offers when it opens next.
+    int offeredWidth() const;
 
     // Shows the dialog modally with the normal cursor; QDialog::Accepted for OK.
     int ShowModal();

@@ -1,14 +1,19 @@
 #include "jpegcodec.h"
 
+#include "areascale.h"
 #include "photoerror.h"
+#include "picturelimits.h"
 #include "picturememory.h"
+#include "scalingpipe.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <optional>
 
 namespace photos {
 
@@ -51,12 +56,52 @@ struct Decoding {
     ErrorJump error;
     jpeg_decompress_struct info{}; // zeroed, so destroying it is safe at any point
     bool noMemory = false;
+    bool tooLarge = false;
     QImage picture;
+    // Scaling on the way: the rows go through it and are not kept.
+    std::optional<ScalingPipe> scaling;
 
     ~Decoding() { jpeg_destroy_decompress(&info); }
 };
 
-bool runDecoding(Decoding &d, QByteArrayView data)
+// The largest of libjpeg's reductions 1/8, 1/4, 1/2 whose picture is still at
+// least the width; 1 (no reduction) for width 0.
+unsigned int reductionFor(JDIMENSION fullWidth, int width)
+{
+    if (width <= 0)
+        return 1;
+    for (unsigned int denominator : {8u, 4u, 2u}) {
+        // libjpeg rounds a reduced size up.
+        if ((fullWidth + denominator - 1) / denominator >= JDIMENSION(width))
+            return denominator;
+    }
+    return 1;
+}
+
+// Decodes the rows into the scaling pipe, a chunk at a time.
+void readIntoScaling(Decoding &d)
+{
+    ScalingPipe &pipe = *d.scaling;
+    while (d.info.output_scanline < d.info.output_height) {
+        uchar *chunk = pipe.chunk();
+        JSAMPROW rows[ScalingPipe::kRowsPerChunk];
+        for (int i = 0; i < ScalingPipe::kRowsPerChunk; ++i)
+            rows[i] = chunk + size_t(i) * pipe.stride();
+        int got = 0;
+        while (got < ScalingPipe::kRowsPerChunk && d.info.output_scanline < d.info.output_height) {
+            const JDIMENSION read = jpeg_read_scanlines(&d.info, rows + got, JDIMENSION(ScalingPipe::kRowsPerChunk - got));
+            if (read == 0)
+                break;
+            got += int(read);
+        }
+        pipe.submit(got);
+        if (got == 0)
+            break;
+    }
+}
+
+// width 0: full size. scale: averaged down to the width when wider.
+bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
 {
     installErrorJump(d.error);
     d.info.err = &d.error.manager;
@@ -65,8 +110,34 @@ bool runDecoding(Decoding &d, QByteArrayView data)
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d.info, TRUE);
+    // libjpeg takes sides up to 65,500 pixels, far more than memory holds.
+    if (!withinPixelLimit(QSize(int(d.info.image_width), int(d.info.image_height)))) {
+        d.tooLarge = true;
+        return false;
+    }
     d.info.out_color_space = JCS_RGB;
+    d.info.scale_num = 1;
+    d.info.scale_denom = reductionFor(d.info.image_width, width);
+    // A reduced picture is made smaller still by averaging: the smoothing of
+    // the colour planes' upsampling would be averaged away, so the quicker
+    // plain upsampling is taken.
+    if (d.info.scale_denom > 1)
+        d.info.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d.info);
+    const QSize full(int(d.info.image_width), int(d.info.image_height));
+    if (scale && width > 0 && full.width() > width) {
+        try {
+            d.scaling.emplace(QSize(int(d.info.output_width), int(d.info.output_height)),
+                              QSize(width, heightAtWidth(full, width)));
+        } catch (...) {
+            d.noMemory = true;
+            return false;
+        }
+        readIntoScaling(d);
+        jpeg_finish_decompress(&d.info);
+        d.picture = d.scaling->finish();
+        return true;
+    }
     d.picture = newRgbPicture(int(d.info.output_width), int(d.info.output_height));
     if (d.picture.isNull()) {
         d.noMemory = true;
@@ -144,15 +215,36 @@ bool startsAsJpeg(QByteArrayView data)
     return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
 }
 
-QImage decodeJpeg(QByteArrayView data)
+namespace {
+
+DecodedJpeg decode(QByteArrayView data, int width, bool scale)
 {
     Decoding d;
-    if (!runDecoding(d, data)) {
+    if (!runDecoding(d, data, width, scale)) {
+        if (d.tooLarge)
+            throw PictureTooLarge();
         if (d.noMemory)
             throw outOfMemory(int(d.info.output_width), int(d.info.output_height));
         throw codecError(d.error);
     }
-    return std::move(d.picture);
+    return {std::move(d.picture), QSize(int(d.info.image_width), int(d.info.image_height))};
+}
+
+} // namespace
+
+DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
+{
+    return decode(data, width, false);
+}
+
+DecodedJpeg decodeJpegAtWidth(QByteArrayView data, int width)
+{
+    return decode(data, width, true);
+}
+
+QImage decodeJpeg(QByteArrayView data)
+{
+    return decodeJpegForWidth(data, 0).picture;
 }
 
 QByteArray encodeJpeg(const QImage &picture)

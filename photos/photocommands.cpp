@@ -7,10 +7,13 @@
 #include "overridecursor.h"
 #include "photoerror.h"
 #include "picturefile.h"
+#include "picturelimits.h"
 #include "prompter.h"
 #include "shootingdate.h"
 
 #include <QAbstractButton>
+
+#include <algorithm>
 
 namespace photos {
 
@@ -19,6 +22,7 @@ namespace {
 const QString kPicture = QStringLiteral("Gazou");
 const QString kShootingDate = QStringLiteral("Satueibi");
 const QString kRotateLeft = QStringLiteral("cxButtonRotate270");
+constexpr int kSmallestPreviewWidth = 640;
 
 } // namespace
 
@@ -68,12 +72,14 @@ void PhotoCommands::BtnLoadImageFileClick()
 
 void PhotoCommands::importFile(const QString &path)
 {
-    const PictureFile file = readPictureFile(path);
+    // Made for the width the dialog offers, which is the usual answer, but
+    // no coarser than the photo view shows it.
+    const PictureFile file = readPictureFile(path, std::max(m_sizeDialog.offeredWidth(), kSmallestPreviewWidth));
     preview(file.picture);
-    m_sizeDialog.setOriginalSize(file.picture.size());
+    m_sizeDialog.setOriginalSize(file.size);
 
     ImportCase facts;
-    facts.width = file.picture.width();
+    facts.width = file.size.width();
     facts.hasExif = ExifInfo::hasExif(file.bytes());
     if (facts.hasExif) {
         ExifInfo exif;
@@ -99,9 +105,17 @@ void PhotoCommands::cxButtonRotateClick(const QObject *sender)
     // A JPEG is turned even when the view cannot show it, so that damage is
     // reported; another kind only when it shows.
     const bool jpeg = startsAsJpeg(stored);
-    QImage picture = jpeg || stored.isEmpty() ? QImage() : QImage::fromData(stored);
-    if (!jpeg && picture.isNull())
-        return;
+    QImage picture;
+    if (!jpeg) {
+        try {
+            picture = decodeOtherPicture(stored);
+        } catch (const PhotoError &e) {
+            m_prompter.error(e.message());
+            return;
+        }
+        if (picture.isNull())
+            return;
+    }
     if (!m_photos.isEditing() && !m_photos.edit())
         return;
     const TurnDirection direction = sender && sender->objectName() == kRotateLeft ? TurnDirection::CounterClockwise

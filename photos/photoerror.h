@@ -16,6 +16,13 @@ private:
     QString m_message;
 };
 
+// A picture whose header declares more pixels than the book takes
+// (picturelimits.h); it is refused before anything is allocated for it.
+class PictureTooLarge : public PhotoError {
+public:
+    PictureTooLarge() : PhotoError(QStringLiteral("画像が大きすぎます")) {}
+};
+
 // No memory for a picture of that size.
 inline PhotoError outOfMemory(int width, int height)
 {

@@ -18,6 +18,8 @@
 #include <QPrinterInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -58,11 +60,11 @@ QString templatePath(const QString &name, const QString &docDir)
 
 bool isBatchInvocation(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        if (kValueOptions.contains(argument) || kFlagOptions.contains(argument))
-            return true;
-    }
-    return false;
+    // An unknown long option goes to the parser too, which refuses it: taken
+    // for the data directory it would open an empty book in a folder named so.
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        return kValueOptions.contains(argument) || kFlagOptions.contains(argument) || argument.startsWith(u"--");
+    });
 }
 
 std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &arguments)
@@ -232,6 +234,8 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         return 1;
     }
     prepared.report.title = QFileInfo(path).completeBaseName();
+    for (const QString &warning : prepared.warnings)
+        err << warning << Qt::endl;
 
     OutputResult result;
     QString target;

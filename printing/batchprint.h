@@ -28,7 +28,8 @@ struct BatchOptions {
 };
 
 // Whether the arguments ask for the command line rather than the window:
-// any of our options. Otherwise the first argument stays the data directory.
+// any of our options, or any other argument starting with "--" (which the
+// parser then refuses). Otherwise the first argument stays the data directory.
 bool isBatchInvocation(const QStringList &arguments);
 
 // The options, or a message saying what is wrong with them. arguments

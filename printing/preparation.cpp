@@ -3,10 +3,10 @@
 #include "datasources.h"
 #include "departmentlines.h"
 #include "fieldexpression.h"
+#include "printpicture.h"
 #include "verticalconversion.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace printing {
 
@@ -34,18 +34,27 @@ public:
             if (refs.empty())
                 return QByteArray();
             const ReportDataSource *source = m_sources.find(refs.front().source);
-            return source ? source->value(refs.front().field).toByteArray() : QByteArray();
+            const QByteArray data = source ? source->value(refs.front().field).toByteArray() : QByteArray();
+            if (!pictureWithinLimits(data)) {
+                warn(QStringLiteral("写真を印刷しません：%1").arg(kPictureTooLarge));
+                return QByteArray();
+            }
+            return data;
         }
         if (picture.file.isEmpty())
             return QByteArray();
         // A file picture is read once and shared by every page.
         auto it = m_files.find(picture.file);
         if (it == m_files.end()) {
-            QFile file(QDir(m_templateFolder).absoluteFilePath(picture.file));
-            it = m_files.insert(picture.file, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            const PictureFileRead read = readPictureForPrinting(QDir(m_templateFolder).absoluteFilePath(picture.file));
+            if (!read.problem.isEmpty())
+                warn(QStringLiteral("画像ファイル「%1」は印刷しません：%2").arg(picture.file, read.problem));
+            it = m_files.insert(picture.file, read.data);
         }
         return it.value();
     }
+
+    const QStringList &warnings() const { return m_warnings; }
 
     ReportObject resolve(const ReportObject &object)
     {
@@ -53,7 +62,7 @@ public:
             TextBox box = *t;
             box.text = text(t->text);
             if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
-                box.text = convertForVertical(box.text);
+                box.text = convertForVertical(box.text, box.style.chomeInTensForm);
             return box;
         }
         if (const auto *p = std::get_if<PostalCodeBoxes>(&object)) {
@@ -70,9 +79,16 @@ public:
     }
 
 private:
+    void warn(const QString &text)
+    {
+        if (!m_warnings.contains(text))
+            m_warnings << text;
+    }
+
     DataSourceSet &m_sources;
     QString m_templateFolder;
     QHash<QString, QByteArray> m_files;
+    QStringList m_warnings;
 };
 
 PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const QPointF &origin,
@@ -122,6 +138,7 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     ReportDataSource *main = mainName.isEmpty() ? nullptr : sources.find(mainName);
     if (!main) {
         report.units.push_back(preparePage(def, resolver, origin, departments));
+        result.warnings = resolver.warnings();
         return result;
     }
     if (!main->beginRun()) {
@@ -144,6 +161,7 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
         }
     }
     main->endRun();
+    result.warnings = resolver.warnings();
     return result;
 }
 

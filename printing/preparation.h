@@ -4,6 +4,7 @@
 #include "preparedreport.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +31,9 @@ struct PrepareResult {
     PreparedReport report;
     // In the order of the units, when asked for.
     std::vector<EmptyAddress> emptyAddresses;
+    // Pictures left out, each said once: a picture file that is missing, is
+    // no regular file or is too large, a picture whose size is beyond the limit.
+    QStringList warnings;
 };
 
 // Produces the definition's page once for every row of its main data source,

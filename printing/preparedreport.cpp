@@ -34,8 +34,12 @@ PreparedPage PreparedReport::pageAt(int index, int startCell) const
         if (unit < 0 || unit >= int(units.size()))
             continue;
         const QPointF corner = labels->cellRect(cell).topLeft();
-        for (const ReportObject &object : units[size_t(unit)].objects)
+        for (const ReportObject &object : units[size_t(unit)].objects) {
             page.objects.push_back(translated(object, corner));
+            // A size group is one label's: the next label's address has its own size.
+            if (auto *text = std::get_if<TextBox>(&page.objects.back()); text && !text->style.sizeGroup.isEmpty())
+                text->style.sizeGroup += u'\x1f' + QString::number(cell);
+        }
     }
     return page;
 }

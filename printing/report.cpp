@@ -84,6 +84,8 @@ bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
         prompter.information(QStringLiteral("印刷する住所がありません。"));
         return false;
     }
+    for (const QString &warning : prepared.warnings)
+        prompter.warning(warning);
     ReportPreview preview(std::move(prepared.report), m_fonts);
     prompter.showPreview(preview);
     return true;

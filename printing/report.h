@@ -30,8 +30,9 @@ public:
     bool LoadFromFile(const QString &path, ReportPrompter &prompter);
 
     // Prepares the pages from the definition and the data sources, then shows
-    // them in the modal preview; returns when it is closed. False when
-    // nothing was shown (refused, cancelled, or nothing to print).
+    // them in the modal preview; returns when it is closed. A picture left
+    // out is told as a warning first. False when nothing was shown (refused,
+    // cancelled, or nothing to print).
     bool ShowReport(ReportPrompter &prompter);
     // The same for the current record only, whatever address rows the
     // definition steps through (the designer's preview).

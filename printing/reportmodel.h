@@ -74,6 +74,11 @@ struct TextStyle {
     // Vertical boxes only: half-width to full-width, digits to kanji numerals
     // and hyphens to a long vowel mark at print time, the record left as it is.
     bool verticalConversion = false;
+    // With the conversion: the number of a 丁目 as it is read (二十一丁目).
+    bool chomeInTensForm = false;
+    // Boxes of one group on a page are drawn at one size, the smallest any of
+    // them shrinks to, so the lines of an address do not look set in two sizes.
+    QString sizeGroup;
     bool operator==(const TextStyle &) const = default;
 };
 

@@ -22,8 +22,9 @@ public:
     virtual EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) = 0;
     // The modal preview; returns when it is closed.
     virtual void showPreview(ReportPreview &preview) = 0;
-    // The template file dialog (OpenDialogFr3): all files shown, no default
-    // extension, a name that does not exist may be typed. Nothing on cancel.
+    // The template file dialog (OpenDialogFr3): templates offered first, then
+    // all files; a name that does not exist may be typed and comes back as
+    // typed. Nothing on cancel.
     virtual std::optional<QString> chooseReportFile(const QString &folder) = 0;
     // Progress with a cancel button for long work.
     virtual std::unique_ptr<ProgressReporter> beginProgress(const QString &label) = 0;

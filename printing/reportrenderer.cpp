@@ -1,8 +1,10 @@
 #include "reportrenderer.h"
 
 #include "fontcache.h"
+#include "printpicture.h"
 #include "textlayout.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -41,6 +43,35 @@ QRectF fitted(const QSizeF &image, const QRectF &box)
 
 } // namespace
 
+std::vector<std::optional<TextLayout>> groupedTextLayouts(FontCache &fonts, const PreparedPage &page)
+{
+    std::vector<std::optional<TextLayout>> layouts(page.objects.size());
+    QHash<QString, double> groupSize;
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        const auto *text = std::get_if<TextBox>(&page.objects[i]);
+        if (!text || text->style.sizeGroup.isEmpty() || text->text.isEmpty())
+            continue;
+        layouts[i] = layoutText(fonts, text->text, text->style, text->rect);
+        const auto it = groupSize.constFind(text->style.sizeGroup);
+        if (it == groupSize.cend() || layouts[i]->pointSize < *it)
+            groupSize.insert(text->style.sizeGroup, layouts[i]->pointSize);
+    }
+    // Only a box that kept a larger size than its group's is laid out again;
+    // at the group's size it fits without shrinking further.
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        if (!layouts[i])
+            continue;
+        const auto &text = std::get<TextBox>(page.objects[i]);
+        const double size = groupSize.value(text.style.sizeGroup);
+        if (layouts[i]->pointSize > size) {
+            TextStyle style = text.style;
+            style.pointSize = size;
+            layouts[i] = layoutText(fonts, text.text, style, text.rect);
+        }
+    }
+    return layouts;
+}
+
 double unitsPerMm(const QPaintDevice &device)
 {
     return device.logicalDpiX() / 25.4;
@@ -53,8 +84,13 @@ void ReportRenderer::render(QPainter &painter, const PreparedPage &page, double 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(units, units);
     painter.translate(offsetMm);
-    for (const ReportObject &object : page.objects)
-        renderObject(painter, object);
+    const std::vector<std::optional<TextLayout>> grouped = groupedTextLayouts(m_fonts, page);
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        if (grouped[i])
+            drawLayout(painter, *grouped[i], std::get<TextBox>(page.objects[i]).style.color);
+        else
+            renderObject(painter, page.objects[i]);
+    }
     painter.restore();
 }
 
@@ -75,7 +111,7 @@ void ReportRenderer::renderObject(QPainter &painter, const ReportObject &object)
     } else if (const auto *picture = std::get_if<Picture>(&object)) {
         if (picture->data.isEmpty())
             return;
-        const QImage image = QImage::fromData(picture->data);
+        const QImage image = decodePictureForPrinting(picture->data);
         if (image.isNull())
             return;
         painter.drawImage(picture->keepAspect ? fitted(image.size(), picture->rect) : picture->rect, image);

@@ -3,6 +3,8 @@
 #include "preparedreport.h"
 
 #include <QPointF>
+#include <optional>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -24,6 +26,12 @@ public:
 private:
     FontCache &m_fonts;
 };
+
+struct TextLayout;
+
+// The layouts of the page's text boxes that belong to a size group, by the
+// object's place on the page; every other object is laid out as it is drawn.
+std::vector<std::optional<TextLayout>> groupedTextLayouts(FontCache &fonts, const PreparedPage &page);
 
 // Painter units per millimetre on a device, from its resolution.
 double unitsPerMm(const QPaintDevice &device);

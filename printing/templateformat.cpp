@@ -1,10 +1,10 @@
 #include "templateformat.h"
 
 #include "fieldexpression.h"
+#include "limitedfile.h"
 #include "reportfields.h"
 #include "tablelayout.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -193,6 +193,8 @@ TextStyle readTextStyle(const ElementReader &e)
     if (s.lineSpacing <= 0)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
+    s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
+    s.sizeGroup = e.text("size-group");
     return s;
 }
 
@@ -212,6 +214,29 @@ std::vector<double> readBoxLefts(const ElementReader &e)
     if (lefts.empty())
         throw Damage{QStringLiteral("郵便番号の枠の位置 x がありません")};
     return lefts;
+}
+
+QString unknownElement(QStringView tag)
+{
+    return QStringLiteral("知らない要素 <%1> があります").arg(tag);
+}
+
+// Reads to the end of the element the reader stands on, which holds no
+// elements: a file is refused for an element it does not know at any depth,
+// rather than have it skipped, however deep it is nested.
+void endOfEmptyElement(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::EndElement:
+        case QXmlStreamReader::Invalid:
+            return;
+        case QXmlStreamReader::StartElement:
+            throw Damage{unknownElement(xml.name())};
+        default:
+            break;
+        }
+    }
 }
 
 // Reads the object elements; the reader stands on an object's start element.
@@ -251,9 +276,9 @@ ReportObject readObject(QXmlStreamReader &xml)
         object = Rectangle{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
                            e.color("fill", Qt::transparent)};
     } else {
-        throw Damage{QStringLiteral("知らない要素 <%1> があります").arg(tag)};
+        throw Damage{unknownElement(tag)};
     }
-    xml.skipCurrentElement();
+    endOfEmptyElement(xml);
     return object;
 }
 
@@ -271,12 +296,12 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
             p.orientation = e.choice("orientation", p.orientation, kOrientations);
             p.margins = Margins{e.number("margin-left", 0), e.number("margin-top", 0), e.number("margin-right", 0),
                                 e.number("margin-bottom", 0)};
-            xml.skipCurrentElement();
+            endOfEmptyElement(xml);
         } else if (tag == u"data") {
             def.mainDataSource = e.text("main-source");
             if (!def.mainDataSource.isEmpty() && !layoutOfSource(def.mainDataSource))
                 throw Damage{QStringLiteral("データ %1 はありません").arg(def.mainDataSource)};
-            xml.skipCurrentElement();
+            endOfEmptyElement(xml);
         } else if (tag == u"labels") {
             LabelSheet l;
             l.columns = e.integer("columns", 1, 1, kMaxLabelsPerSide);
@@ -292,11 +317,11 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
             if (l.rows > 1 && l.pitch.height() <= 0)
                 throw Damage{QStringLiteral("pitch-y の値は0より大きくします")};
             def.labels = l;
-            xml.skipCurrentElement();
+            endOfEmptyElement(xml);
         } else if (tag == u"preview") {
             def.preview.maximized = e.boolean("maximized", false);
             def.preview.zoomPercent = e.integer("zoom", 100, 10, 1000);
-            xml.skipCurrentElement();
+            endOfEmptyElement(xml);
         } else {
             def.objects.push_back(readObject(xml));
         }
@@ -332,10 +357,19 @@ TemplateReadResult failure(TemplateError::Kind kind, const QString &message)
     return TemplateReadResult{std::nullopt, TemplateError{kind, message}};
 }
 
+TemplateReadResult tooLarge(const QString &displayName)
+{
+    return failure(TemplateError::Kind::Damaged, QStringLiteral("レポートテンプレート「%1」が壊れています（%2 MB より大きいファイルです）。")
+                                                     .arg(displayName)
+                                                     .arg(kMaxTemplateBytes >> 20));
+}
+
 } // namespace
 
 TemplateReadResult parseTemplate(const QByteArray &content, const QString &displayName)
 {
+    if (content.size() > kMaxTemplateBytes)
+        return tooLarge(displayName);
     const QString notATemplate = QStringLiteral("「%1」はハルニレのレポートテンプレートではありません。").arg(displayName);
     QXmlStreamReader xml(content);
     if (!xml.readNextStartElement() || xml.name() != kTemplateRootElement)
@@ -379,13 +413,22 @@ TemplateReadResult parseTemplate(const QByteArray &content, const QString &displ
 
 TemplateReadResult readTemplateFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(TemplateError::Kind::Unreadable, file.errorString());
+    const QString name = QFileInfo(path).fileName();
+    store::LimitedFile file(path, kMaxTemplateBytes);
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    switch (file.problem()) {
+    case store::LimitedFile::Problem::None:
+        return parseTemplate(content, name);
+    case store::LimitedFile::Problem::CannotOpen:
+    case store::LimitedFile::Problem::CannotRead:
         return failure(TemplateError::Kind::Unreadable, file.errorString());
-    return parseTemplate(content, QFileInfo(path).fileName());
+    case store::LimitedFile::Problem::NotAFile:
+        return failure(TemplateError::Kind::NotATemplate,
+                       QStringLiteral("「%1」はハルニレのレポートテンプレートではありません。").arg(name));
+    case store::LimitedFile::Problem::TooLarge:
+        break;
+    }
+    return tooLarge(name);
 }
 
 namespace {
@@ -409,6 +452,10 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("line-spacing"), numberText(s.lineSpacing));
     if (s.verticalConversion)
         w.writeAttribute(QStringLiteral("vertical-conversion"), QStringLiteral("true"));
+    if (s.chomeInTensForm)
+        w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
+    if (!s.sizeGroup.isEmpty())
+        w.writeAttribute(QStringLiteral("size-group"), s.sizeGroup);
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)

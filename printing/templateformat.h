@@ -12,6 +12,9 @@ namespace printing {
 
 inline constexpr int kTemplateFormatVersion = 1;
 inline const QString kTemplateRootElement = QStringLiteral("harunire-report");
+// The shipped templates are a few kilobytes; a larger file is refused as
+// damaged before it is parsed.
+inline constexpr qint64 kMaxTemplateBytes = qint64(4) << 20;
 
 struct TemplateError {
     enum class Kind { None, Unreadable, NotATemplate, Damaged, NewerVersion, UnknownField };
@@ -25,7 +28,9 @@ struct TemplateReadResult {
     TemplateError error;
 };
 
-// Reads a template; displayName names it in messages.
+// Reads a template; displayName names it in messages. Only a regular file of
+// at most kMaxTemplateBytes is read, and an element the format does not know
+// is damage wherever it stands.
 TemplateReadResult parseTemplate(const QByteArray &content, const QString &displayName);
 TemplateReadResult readTemplateFile(const QString &path);
 

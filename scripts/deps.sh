@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libicu-dev libgtest-dev libharfbuzz-dev
-  libjpeg62-turbo-dev libexif-dev
+  libjpeg62-turbo-dev libexif-dev zlib1g-dev
   fonts-ipaexfont fonts-noto-cjk
 )
 if [ "${1:-}" = "--tests" ]; then

@@ -9,6 +9,13 @@ Column text(const char *name, int size, const char *label)
     return Column{QString::fromUtf8(name), ColumnType::VarChar, size, QString::fromUtf8(label)};
 }
 
+// A column exported under its stored name, called by the caption on screen.
+Column captioned(Column column, const char *caption)
+{
+    column.caption = QString::fromUtf8(caption);
+    return column;
+}
+
 } // namespace
 
 const TableLayout &jushoLayout()
@@ -16,7 +23,7 @@ const TableLayout &jushoLayout()
     static const TableLayout layout{
         QStringLiteral("Jusho"),
         {
-            {QStringLiteral("Counter"), ColumnType::AutoInc},
+            captioned({QStringLiteral("Counter"), ColumnType::AutoInc}, "通し番号"),
             {QStringLiteral("IsDispData"), ColumnType::Boolean, 0, QStringLiteral("表示")},
             {QStringLiteral("Renban"), ColumnType::Integer, 0, QStringLiteral("連番")},
             text("Simei", 40, "氏名"),
@@ -41,7 +48,7 @@ const TableLayout &jushoLayout()
             text("KaishaJusho2", 60, "勤務先住所２"),
             text("KaishaTelNumber", 40, "勤務先電話"),
             text("KaishaFaxNumber", 40, "勤務先FAX"),
-            {QStringLiteral("IsInsatu"), ColumnType::Boolean},
+            captioned({QStringLiteral("IsInsatu"), ColumnType::Boolean}, "印刷"),
             text("Sohusaki", 6, "送付先"),
             text("Aidagara", 40, "間柄"),
             text("Oboegaki", 40, "覚書き"),
@@ -66,11 +73,11 @@ const TableLayout &gazouLayout()
     static const TableLayout layout{
         QStringLiteral("Gazou"),
         {
-            {QStringLiteral("Counter"), ColumnType::AutoInc, 0, QString(), true},
-            {QStringLiteral("MasterCounter"), ColumnType::Integer},
-            {QStringLiteral("Satueibi"), ColumnType::Date},
-            {QStringLiteral("Oboegaki"), ColumnType::VarChar, 60},
-            {QStringLiteral("Gazou"), ColumnType::Graphic},
+            {QStringLiteral("Counter"), ColumnType::AutoInc, 0, QStringLiteral("通し番号"), true},
+            {QStringLiteral("MasterCounter"), ColumnType::Integer, 0, QStringLiteral("住所の通し番号")},
+            {QStringLiteral("Satueibi"), ColumnType::Date, 0, QStringLiteral("撮影日")},
+            {QStringLiteral("Oboegaki"), ColumnType::VarChar, 60, QStringLiteral("覚書き")},
+            {QStringLiteral("Gazou"), ColumnType::Graphic, 0, QStringLiteral("写真")},
         },
         QString(),
         QStringLiteral("MasterCounterIdx"),

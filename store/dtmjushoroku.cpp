@@ -128,7 +128,11 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
         prefetch->wait();
     try {
         for (const TableFile &table : tables) {
-            const QString file = m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName);
+            QString file = m_paths.databaseDir + u'/' + QLatin1StringView(table.fileName);
+            // A book that cannot be written may lack the postal-code table, which
+            // nothing could create there: an empty one in memory stands in.
+            if (&table.dataset == m_zipAddrs.get() && m_readOnly && !QFileInfo::exists(file))
+                file = QStringLiteral(":memory:");
             m_db->attach(file, table.layout.name);
             // The address book is one person's and one program's: holding its
             // files locked spares a lock and a check of the file on every row
@@ -150,6 +154,10 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             else
                 table.dataset.open();
         }
+        // Opening moves no cursor, so no scroll has counted the first
+        // address's photos yet; with no address there is nothing to count.
+        if (m_gazou->isActive() && m_jusho->currentRowId())
+            LabelMakisuRefresh(*m_gazou);
     } catch (const StoreError &error) {
         // The tables opened so far stay open; the program goes on without the rest.
         QString message = QStringLiteral("データベースへ接続できませんでした。");
@@ -165,6 +173,33 @@ Dataset &TDtmJushoroku::DBTableZipAddrs()
     if (m_zipAddrsAttached && !m_zipAddrs->isActive())
         m_zipAddrs->open();
     return *m_zipAddrs;
+}
+
+bool TDtmJushoroku::postalTableIsEmpty()
+{
+    if (!m_zipAddrsAttached)
+        return false;
+    try {
+        SqliteStatement any = m_db->prepare(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\".\"%1\")").arg(zipAddrsLayout().name));
+        return any.step() && any.columnInt(0) == 0;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+void TDtmJushoroku::reattachPostalTable()
+{
+    if (!m_zipAddrsAttached)
+        return;
+    const QString schema = zipAddrsLayout().name;
+    m_zipAddrs->close();
+    m_zipAddrsAttached = false;
+    m_db->exec(QStringLiteral("DETACH DATABASE \"%1\"").arg(schema));
+    m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(kZipAddrsFileName), schema);
+    ensureTable(*m_db, zipAddrsLayout(), schema);
+    m_zipAddrs->setReadOnly(m_readOnly);
+    m_zipAddrsAttached = true;
 }
 
 bool TDtmJushoroku::isReadOnlyBook(const QString &directory)

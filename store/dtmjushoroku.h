@@ -45,6 +45,12 @@ public:
     Dataset &DBTableGazou() { return *m_gazou; }
     // Opened on first use; inactive when its file could not be attached.
     Dataset &DBTableZipAddrs();
+    // The postal-code table is there but holds no row (a book read only, without
+    // a table file, has an empty one). False when it could not be attached.
+    bool postalTableIsEmpty();
+    // Reads the postal-code table file anew, after it was replaced by a new
+    // one: the connection would otherwise go on reading the old one.
+    void reattachPostalTable();
 
     // What the photo page's count label reads: "枚数：" and, once known, the count.
     const QString &photoCountCaption() const { return m_photoCountCaption; }

@@ -22,8 +22,13 @@ struct Column {
     int size = 0;      // bytes of CP932, for VarChar
     QString label;     // what views and exports show; empty: the name
     bool notNull = false;
+    // What windows call the field where the exported header keeps the stored
+    // name (the record number, the print mark); empty: as displayLabel.
+    QString caption;
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
+    // The field's name on screen: the grid's headers, the field picker.
+    QString screenCaption() const { return caption.isEmpty() ? displayLabel() : caption; }
 };
 
 // The stored layout of one table: columns in stored order, key and index.

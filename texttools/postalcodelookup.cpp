@@ -100,7 +100,23 @@ QString typedDigits(const QString &shownCode)
     return digits;
 }
 
+// Nothing found: in a table without rows nothing could be.
+void tellNotFound(store::TDtmJushoroku &dm, store::Prompter &prompter, const QString &notFound)
+{
+    prompter.warning(dm.postalTableIsEmpty() ? postalTableEmptyMessage() : notFound);
+}
+
 } // namespace
+
+QString postalTablePreparingMessage()
+{
+    return QStringLiteral("郵便番号の表を準備しています。しばらくしてからもう一度お試しください。");
+}
+
+QString postalTableEmptyMessage()
+{
+    return QStringLiteral("郵便番号の表が空です。寄り道で KEN_ALL.CSV から作ってください。");
+}
 
 QString zipCodeFromShownText(const QString &shownCode)
 {
@@ -142,7 +158,7 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
     requireOpenZipTable(dm);
     const QStringList found = findZipAddresses(dm.database(), zipCodeFromShownText(shownCode));
     if (found.isEmpty()) {
-        prompter.warning(QStringLiteral("住所が見つかりませんでした。"));
+        tellNotFound(dm, prompter, QStringLiteral("住所が見つかりませんでした。"));
         return LookupOutcome::NotFound;
     }
     qsizetype chosen = 0;
@@ -225,6 +241,14 @@ const PostalAddressIndex &LazyPostalAddressIndex::get(store::SqliteDb &db)
     return *m_index;
 }
 
+void LazyPostalAddressIndex::reset()
+{
+    if (m_preparing.valid())
+        m_preparing.wait();
+    m_preparing = {};
+    m_index.reset();
+}
+
 QString shownPostalCode(const QString &zipCode)
 {
     if (zipCode.size() != 7)
@@ -240,7 +264,7 @@ LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCod
     const AddressLineColumns columns = addressLineColumns(side);
     const QList<PostalMatch> found = index.get(dm.database()).find(addresses.text(columns.line1));
     if (found.isEmpty()) {
-        prompter.warning(QStringLiteral("郵便番号が見つかりませんでした。"));
+        tellNotFound(dm, prompter, QStringLiteral("郵便番号が見つかりませんでした。"));
         return LookupOutcome::NotFound;
     }
     qsizetype chosen = 0;

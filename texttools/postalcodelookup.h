@@ -24,6 +24,11 @@ enum class LookupOutcome {
     Declined, // the user chose nothing or kept what there was; nothing changed
 };
 
+// What a lookup says while the book's first postal-code table is being built,
+// and when the table holds no row at all.
+QString postalTablePreparingMessage();
+QString postalTableEmptyMessage();
+
 // The code to search for: the text of the postal-code box as it shows it
 // ("100-0001", or "100-00__" while digits are missing) without its hyphens.
 QString zipCodeFromShownText(const QString &shownCode);
@@ -39,6 +44,7 @@ QStringList findZipAddresses(store::SqliteDb &db, const QString &zipCode);
 
 // Fills line 1 of the chosen address of the current record from the code the
 // box shows. Several addresses for the code: asks which one, in table order.
+// Nothing found in a table without rows: the user is told the table is empty.
 // Asks before replacing a line 1 that holds anything but blanks and control
 // characters. Begins editing (or a new row, when the table shows none) only
 // once the address is found and the user agreed; never posts. A table that is
@@ -51,7 +57,7 @@ LookupOutcome lookUpAddress(store::TDtmJushoroku &dm, const QString &shownCode, 
 std::unique_ptr<PostalAddressIndex> buildPostalAddressIndex(store::SqliteDb &db);
 
 // The reverse index of the postal-code table, built from the table on first
-// use and kept for the run: the table does not change while Harunire runs.
+// use and kept until the table is replaced (see reset()).
 class LazyPostalAddressIndex {
 public:
     LazyPostalAddressIndex() = default;
@@ -67,6 +73,8 @@ public:
     void prepare(const QString &zipAddrsFile);
     // The index; waits for one being prepared, or builds it through db.
     const PostalAddressIndex &get(store::SqliteDb &db);
+    // Forgets the index (waiting for one being prepared): the table was replaced.
+    void reset();
 
 private:
     std::unique_ptr<PostalAddressIndex> m_index;
@@ -77,7 +85,8 @@ private:
 QString shownPostalCode(const QString &zipCode);
 
 // Fills the postal code of the chosen address of the current record from its
-// line 1. Several codes matching equally: asks which one, in table order.
+// line 1; nothing found in a table without rows is told as above. Several
+// codes matching equally: asks which one, in table order.
 // Asks before replacing another code the box shows (shownCode). Begins editing
 // only once a code is found and the user agreed; never posts. A table that is
 // not open throws StoreError.

@@ -1,7 +1,6 @@
 #include "formyorimichi.h"
 
 #include "busycursor.h"
-#include "fileopenedit.h"
 #include "kenallimport.h"
 #include "linklabel.h"
 #include "progressbarsink.h"
@@ -15,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,14 +38,12 @@ const QString kCaption = QStringLiteral("郵便番号データの更新");
 QString instructionText()
 {
     return QStringList{
-        QStringLiteral("まず、郵便事業(株) %1 の").arg(FormYorimichi::kDownloadPageUrl),
-        QStringLiteral("「郵便番号データダウンロード」の「住所の郵便番号(CSV形式)」から「全国一"),
-        QStringLiteral("括」でken_all.lzhをダウンロードします。下のURLをクリックするとダウンロー"),
-        QStringLiteral("ドページが開きます。"),
-        QStringLiteral("次に、ken_all.lzhを解凍してKEN_ALL.CSVを適当なフォルダに保存してから、以"),
-        QStringLiteral("下の作業を行なってください。郵便番号データは、このプログラムのあるフォル"),
-        QStringLiteral("ダの下のZipTableフォルダに作成されます。すでに郵便番号データがあるときは、"),
-        QStringLiteral("新しいデータで更新されます。"),
+        QStringLiteral("郵便番号データは、日本郵便のページ（下のURL）からダウンロードできます。"),
+        QStringLiteral("1. 「住所の郵便番号（全国一括）」の zip ファイルをダウンロードします。"),
+        QStringLiteral("2. zip ファイルを展開して、中の KEN_ALL.CSV を適当なフォルダに保存します。"),
+        QStringLiteral("3. 下の欄で KEN_ALL.CSV を選び、「更新実行」を押します。"),
+        QStringLiteral("郵便番号テーブルは、タイトルバーに表示されているフォルダに作られます。"),
+        QStringLiteral("すでにあるときは、新しいデータで置き換えられます。"),
     }
         .join(u'\n');
 }
@@ -150,9 +148,6 @@ void FormYorimichi::createControls()
                                 QStringLiteral("Noto Sans Mono CJK JP")},
                                16, QFont::Monospace));
     {
-        QFont font = Editor1->font();
-        font.setUnderline(true);
-        Editor1->setFont(font);
         // Disabled, the box would grey its text; the instructions stay black.
         QPalette palette = Editor1->palette();
         palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
@@ -162,7 +157,7 @@ void FormYorimichi::createControls()
     Editor1->setFrameShape(QFrame::NoFrame);
     Editor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Editor1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Editor1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Editor1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Editor1->setReadOnly(true);
     Editor1->setPlainText(instructionText());
     Editor1->setFocusPolicy(Qt::NoFocus);
@@ -185,9 +180,22 @@ void FormYorimichi::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     placeLabel(Label1, 16, 248, 301, 15);
 
-    LMDFileOpenEdit1 = new FileOpenEdit(this);
+    // The edit and its browse button share one row, the button at its own size.
+    ButtonBrowse = new QPushButton(QStringLiteral("参照(&R)…"), this);
+    ButtonBrowse->setObjectName(QStringLiteral("ButtonBrowse"));
+    ButtonBrowse->setAccessibleName(QStringLiteral("KEN_ALL.CSV を選ぶ"));
+    const QSize browseSize = ButtonBrowse->sizeHint();
+    constexpr int kRowTop = 268;
+    constexpr int kRowRight = 641;
+    ButtonBrowse->setGeometry(kRowRight - browseSize.width(), kRowTop, browseSize.width(), browseSize.height());
+
+    LMDFileOpenEdit1 = new QLineEdit(this);
     LMDFileOpenEdit1->setObjectName(QStringLiteral("LMDFileOpenEdit1"));
-    LMDFileOpenEdit1->setGeometry(16, 269, 625, 21);
+    LMDFileOpenEdit1->setAccessibleName(QStringLiteral("KEN_ALL.CSV のファイル名"));
+    const int editHeight = LMDFileOpenEdit1->sizeHint().height();
+    LMDFileOpenEdit1->setGeometry(16, kRowTop + (browseSize.height() - editHeight) / 2,
+                                  ButtonBrowse->x() - 6 - 16, editHeight);
+    Label1->setBuddy(LMDFileOpenEdit1);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -215,7 +223,7 @@ void FormYorimichi::createControls()
     BitBtnClose->setGeometry(512, 336, 131, 33);
 
     connect(LMDFileOpenEdit1, &QLineEdit::textChanged, this, &FormYorimichi::LMDFileOpenEdit1Change);
-    connect(LMDFileOpenEdit1, &FileOpenEdit::browseRequested, this, &FormYorimichi::LMDFileOpenEdit1Browse);
+    connect(ButtonBrowse, &QPushButton::clicked, this, &FormYorimichi::LMDFileOpenEdit1Browse);
     connect(BitBtnExecUpdate, &QPushButton::clicked, this, &FormYorimichi::BitBtnExecUpdateClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &FormYorimichi::BitBtnCloseClick);
     connect(LabelZipUrl, &LinkLabel::clicked, this, &FormYorimichi::LabelZipUrlClick);
@@ -225,7 +233,8 @@ void FormYorimichi::createControls()
 
 void FormYorimichi::arrangeTabOrder()
 {
-    QWidget::setTabOrder(LMDFileOpenEdit1, BitBtnExecUpdate);
+    QWidget::setTabOrder(LMDFileOpenEdit1, ButtonBrowse);
+    QWidget::setTabOrder(ButtonBrowse, BitBtnExecUpdate);
     QWidget::setTabOrder(BitBtnExecUpdate, BitBtnClose);
     QWidget::setTabOrder(BitBtnClose, ProgressBar1);
     LMDFileOpenEdit1->setFocus();

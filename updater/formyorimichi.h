@@ -9,13 +9,13 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace yorimichi {
 
-class FileOpenEdit;
 class LinkLabel;
 
 // Yorimichi's only window: instructions, the choice of KEN_ALL.CSV, and the run
@@ -66,7 +66,8 @@ private:
     QPlainTextEdit *Editor1 = nullptr;
     LinkLabel *LabelZipUrl = nullptr;
     QLabel *Label1 = nullptr;
-    FileOpenEdit *LMDFileOpenEdit1 = nullptr;
+    QLineEdit *LMDFileOpenEdit1 = nullptr;
+    QPushButton *ButtonBrowse = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *Label2 = nullptr;
     QPushButton *BitBtnExecUpdate = nullptr;

@@ -1,6 +1,7 @@
 #include "kenallimport.h"
 
 #include "kenallrecord.h"
+#include "kenallzip.h"
 #include "pendingtablefile.h"
 #include "textlines.h"
 #include "zipaddrswriter.h"
@@ -10,6 +11,7 @@
 #include "storeerror.h"
 #include "ziptablelayout.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,11 +64,9 @@ auto withContext(Describe &&what, F &&f) -> decltype(f())
 // Counts the lines for the progress maximum. A file that is empty or does not
 // end with a whole line was cut short (or is no KEN_ALL.CSV): it fails here,
 // before anything is built.
-int countLines(QFile &file)
+int countLines(QIODevice &file, const QString &name)
 {
-    const auto readFailure = [&] {
-        return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(file.fileName());
-    };
+    const auto readFailure = [&] { return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(name); };
     int count = 0;
     QString cutLine;
     withContext(readFailure, [&] {
@@ -79,7 +79,7 @@ int countLines(QFile &file)
         }
     });
     if (count == 0)
-        throw StoreError(QStringLiteral("郵便番号データのファイルが空です: %1").arg(file.fileName()));
+        throw StoreError(QStringLiteral("郵便番号データのファイルが空です: %1").arg(name));
     if (!cutLine.isNull()) {
         throw StoreError(QStringLiteral("%1 行目 (最後の行) が改行で終わっていません。ファイルが途中で切れているようです: %2")
                              .arg(count)
@@ -118,19 +118,12 @@ bool confirmShrink(store::Prompter &prompter, int rows, int previousRows)
             .arg(previousRows));
 }
 
-} // namespace
-
-ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
-                          store::Prompter &prompter)
+// The run itself, on a file already opened at its start; csvName names it in messages.
+ImportResult importOpened(const QString &tableDirectory, QIODevice &file, const QString &csvName,
+                          ProgressSink &progress, store::Prompter &prompter)
 {
-    if (tableDirectory.isEmpty() || !QFileInfo(tableDirectory).isDir())
-        throw StoreError(QStringLiteral("郵便番号テーブルのディレクトリがありません: %1").arg(tableDirectory));
     const QString tableFileName = QString::fromLatin1(store::kZipAddrsFileName);
-    PendingTableFile::removeLeftovers(tableDirectory, tableFileName);
-
-    QFile file(csvPath);
-    openKenAllFile(file);
-    const int lineCount = countLines(file);
+    const int lineCount = countLines(file, csvName);
     progress.setPosition(0);
     progress.setMaximum(lineCount);
 
@@ -147,7 +140,7 @@ ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath,
         std::vector<QStringView> fields;
         QString unquoted;
         int lineNumber = 0;
-        while (withContext([&] { return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(csvPath); },
+        while (withContext([&] { return QStringLiteral("郵便番号データのファイルを読めませんでした: %1").arg(csvName); },
                            [&] { return lines.next(lineBytes); })) {
             ++lineNumber;
             const QString line = store::cp932::decode(lineBytes);
@@ -167,7 +160,7 @@ ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath,
             progress.advance();
         }
         if (rows == 0)
-            throw StoreError(QStringLiteral("郵便番号データのファイルに郵便番号の行がありません: %1").arg(csvPath));
+            throw StoreError(QStringLiteral("郵便番号データのファイルに郵便番号の行がありません: %1").arg(csvName));
         withContext([&] { return QStringLiteral("郵便番号テーブルを保存できませんでした: %1").arg(pending.path()); },
                     [&] { writer->commit(); });
     }
@@ -175,6 +168,35 @@ ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath,
         return {rows, false};
     pending.commit();
     return {rows, true};
+}
+
+// The directory is checked, and killed runs' leftovers go, before the file is read.
+void prepareTableDirectory(const QString &tableDirectory)
+{
+    if (tableDirectory.isEmpty() || !QFileInfo(tableDirectory).isDir())
+        throw StoreError(QStringLiteral("郵便番号テーブルのディレクトリがありません: %1").arg(tableDirectory));
+    PendingTableFile::removeLeftovers(tableDirectory, QString::fromLatin1(store::kZipAddrsFileName));
+}
+
+} // namespace
+
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+                          store::Prompter &prompter)
+{
+    prepareTableDirectory(tableDirectory);
+    QFile file(csvPath);
+    openKenAllFile(file);
+    return importOpened(tableDirectory, file, csvPath, progress, prompter);
+}
+
+ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, ProgressSink &progress,
+                             store::Prompter &prompter)
+{
+    prepareTableDirectory(tableDirectory);
+    QByteArray csv = unpackKenAll(zipPath);
+    QBuffer buffer(&csv);
+    buffer.open(QIODevice::ReadOnly);
+    return importOpened(tableDirectory, buffer, zipPath + QStringLiteral(" (KEN_ALL.CSV)"), progress, prompter);
 }
 
 } // namespace yorimichi

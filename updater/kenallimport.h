@@ -31,4 +31,9 @@ struct ImportResult {
 ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
                           store::Prompter &prompter);
 
+// The same from the KEN_ALL.CSV inside the postal service's zip, which is
+// unpacked into memory first with unpackKenAll()'s checks and limit.
+ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, ProgressSink &progress,
+                             store::Prompter &prompter);
+
 } // namespace yorimichi

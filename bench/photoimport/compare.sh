@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Times the photo import of a camera JPEG resized to a width (read, decode,
-# EXIF, nearest-pixel scaling, turn upright, new JPEG) against libjpeg-turbo's
-# djpeg decoding the same file at full size, the floor of the work. The runs
-# alternate so that both see the same load; medians and ratios of wall-clock
-# time, CPU time (user + system) and peak memory at the end. Then the turn of
-# the stored photo, as a turn button does it, timed inside the program.
+# Times the photo import of a camera JPEG resized to a width (read, decode at
+# the DCT reduction the width allows, EXIF, area-averaged scaling, turn
+# upright, new JPEG) against libjpeg-turbo's djpeg decoding the same file at
+# full size, the reference. The runs alternate so that both see the same load;
+# medians and ratios of wall-clock time, CPU time (user + system) and peak
+# memory at the end. Then the turn of the stored photo, as a turn button does
+# it, timed inside the program.
 #
 # usage: compare.sh [photo.jpg] [runs] [width] [photoimport_bench binary]
 set -euo pipefail

@@ -1,13 +1,13 @@
 // Imports a camera photo the way the photo page's load button does, without a
-// window: read the file, decode it, read its EXIF block, then store it resized
-// to a width and turned upright as a new JPEG. Then turns the stored photo a
+// window: read the file, decode it at the reduction the width allows (the
+// picture the view previews), read its EXIF block, then store it resized to
+// the width by area averaging and turned upright as a new JPEG. Then turns the stored photo a
 // quarter turn the way a turn button does. Prints the time of each run and of
 // each step, and the process's peak memory.
 #include "benchmeasures.h"
 #include "exifinfo.h"
 #include "importplan.h"
 #include "jpegcodec.h"
-#include "nearestscale.h"
 #include "photoerror.h"
 #include "picturefile.h"
 #include "quarterturn.h"
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -26,9 +27,9 @@ namespace {
 // with the resize choice.
 QByteArray importResized(const QString &path, int width)
 {
-    const photos::PictureFile file = photos::readPictureFile(path);
+    const photos::PictureFile file = photos::readPictureFile(path, width);
     photos::ImportCase facts;
-    facts.width = file.picture.width();
+    facts.width = file.size.width();
     facts.destWidth = width;
     facts.hasExif = photos::ExifInfo::hasExif(file.bytes());
     if (facts.hasExif) {
@@ -37,6 +38,13 @@ QByteArray importResized(const QString &path, int width)
         facts.orientation = exif.orientation();
     }
     return photos::photoBytes(file, photos::actionFor(facts));
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The turn button: decode the stored photo, turn it, encode it again.
@@ -63,18 +71,30 @@ int main(int argc, char *argv[])
     const int turns = arguments.size() > 4 ? std::max(0, arguments.at(4).toInt()) : 0;
 
     try {
+        // The memory the import itself takes is the peak above what the
+        // program held before it (as the idle window holds its own).
+        const long before = bench::statusKiB("VmRSS");
         std::vector<double> imports;
         QByteArray stored;
+        // The importing thread's own CPU time as well: the averaging runs on
+        // a second thread beside it, and on a busy machine this figure is
+        // the one least disturbed by others.
+        std::vector<double> threadCpu;
         for (int run = 1; run <= runs; ++run) {
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = threadCpuMs();
             stored = importResized(path, width);
             imports.push_back(bench::elapsedMs(timer));
-            std::printf("import %d: %.1f ms\n", run, imports.back());
+            threadCpu.push_back(threadCpuMs() - cpuBefore);
+            std::printf("import %d: %.1f ms (importing thread's CPU %.1f ms)\n", run, imports.back(), threadCpu.back());
         }
         const QImage result = photos::decodeJpeg(stored);
-        std::printf("stored: %d x %d, %lld bytes; import median %.1f ms; peak memory %ld KB\n", result.width(),
-                    result.height(), static_cast<long long>(stored.size()), bench::median(imports), bench::statusKiB("VmHWM"));
+        const long peak = bench::statusKiB("VmHWM");
+        std::printf("stored: %d x %d, %lld bytes; import median %.1f ms (thread CPU %.1f ms); peak memory %ld KB, "
+                    "%ld KB above the start\n",
+                    result.width(), result.height(), static_cast<long long>(stored.size()), bench::median(imports),
+                    bench::median(threadCpu), peak, peak - before);
 
         if (turns > 0) {
             std::vector<double> times;

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace mainwin {
 namespace {
 
@@ -34,6 +36,13 @@ private:
 
 } // namespace
 
+bool holdsNoInput(const QLineEdit &masked)
+{
+    // text() leaves out the blanks, so only the separators remain.
+    const QString text = masked.text();
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 int firstBlankPosition(const QLineEdit &masked)
 {
     const QString shown = masked.displayText();
@@ -43,7 +52,17 @@ int firstBlankPosition(const QLineEdit &masked)
 
 void keepCaretOffTheBlanks(QLineEdit *masked)
 {
-    masked->installEventFilter(new MaskedCaretFilter(masked));
+    auto *filter = new MaskedCaretFilter(masked);
+    masked->installEventFilter(filter);
+    // However the box came to be empty (BackSpace, a cleared selection, the
+    // bound field shown again), the caret must not stay past its first blank,
+    // where a mask takes no more input.
+    const auto settle = [masked] {
+        if (!masked->hasSelectedText() && holdsNoInput(*masked) && masked->cursorPosition() != firstBlankPosition(*masked))
+            masked->setCursorPosition(firstBlankPosition(*masked));
+    };
+    QObject::connect(masked, &QLineEdit::cursorPositionChanged, filter, settle);
+    QObject::connect(masked, &QLineEdit::textChanged, filter, settle);
 }
 
 } // namespace mainwin

@@ -4,7 +4,68 @@
 #include "reportfields.h"
 #include "fieldexpression.h"
 
+#include <cmath>
+#include <optional>
+
 namespace printing {
+
+namespace {
+
+// The room kept between a placed object and its neighbours.
+constexpr double kPlacementGap = 1.0;
+
+// Whether a postal-code row goes into the postcard's printed frame, wherever it is put.
+bool postalRowLandsInFrame(const ReportDefinition &definition)
+{
+    return !definition.labels && !postalFrameOn(definition.page).isEmpty();
+}
+
+// What an object takes of the page for placing another: its box, or for an
+// unfilled frame its four edges (the inside stays free), and a line itself.
+std::vector<QRectF> takenBy(const ReportObject &object)
+{
+    const auto *frame = std::get_if<Rectangle>(&object);
+    if (!frame || frame->fill.alpha() != 0)
+        return {objectBounds(object)};
+    const QRectF r = frame->rect.normalized();
+    return {QRectF(r.topLeft(), QSizeF(r.width(), 0)), QRectF(r.bottomLeft(), QSizeF(r.width(), 0)),
+            QRectF(r.topLeft(), QSizeF(0, r.height())), QRectF(r.topRight(), QSizeF(0, r.height()))};
+}
+
+// Overlap that counts lines and edges, which have no area.
+bool overlaps(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// The first corner, on whole steps from the start, where a box of the size
+// fits in the area clear of the taken rectangles: row by row from the start
+// down, each row from the start's left rightwards.
+std::optional<QPointF> firstClearCorner(const QSizeF &size, const QRectF &area, const QPointF &start,
+                                        const std::vector<QRectF> &taken)
+{
+    constexpr double step = 1.0;
+    constexpr double slack = 1e-9;
+    for (double y = start.y(); y + size.height() <= area.bottom() + slack; y += step) {
+        for (double x = start.x(); x + size.width() <= area.right() + slack;) {
+            const QRectF box(QPointF(x, y), size);
+            const QRectF *blocking = nullptr;
+            for (const QRectF &t : taken) {
+                if (overlaps(box, t)) {
+                    blocking = &t;
+                    break;
+                }
+            }
+            if (!blocking)
+                return box.topLeft();
+            // Straight past what is in the way, still on the steps.
+            x = std::max(x + step, start.x() + std::ceil((blocking->right() - start.x()) / step - slack) * step);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QList<QRectF> postalFrameOn(const PageSetup &page)
 {
@@ -58,7 +119,7 @@ ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, cons
                                      QStringLiteral("YubinBango"));
         const QList<QRectF> frame = postalFrameOn(definition.page);
         const QPointF origin = designOrigin(settingsOf(definition));
-        if (!frame.isEmpty() && !definition.labels) {
+        if (postalRowLandsInFrame(definition)) {
             for (const QRectF &box : frame)
                 boxes.boxLefts.push_back(box.left() - origin.x());
             boxes.top = kPostalFrameTop - origin.y();
@@ -81,6 +142,31 @@ ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, cons
                          Qt::transparent};
     }
     return TextBox{};
+}
+
+ReportObject placedNewObject(ObjectKind kind, const ReportDefinition &definition, const QPointF &at)
+{
+    const ReportObject atPoint = newObject(kind, definition, at);
+    if (kind == ObjectKind::PostalCode && postalRowLandsInFrame(definition))
+        return atPoint;
+    const ReportSettings settings = settingsOf(definition);
+    const QRectF area = settings.labels ? designArea(settings)
+                                        : QRectF(QPointF(), definition.page.printableArea().size());
+    std::vector<QRectF> taken;
+    for (const ReportObject &object : definition.objects) {
+        for (const QRectF &r : takenBy(object))
+            taken.push_back(r.adjusted(-kPlacementGap, -kPlacementGap, kPlacementGap, kPlacementGap));
+    }
+    const QRectF bounds = objectBounds(atPoint);
+    const QPointF corner = bounds.topLeft();
+    // From the point on first, so it lands in what the view shows; then from the area's corner.
+    const QPointF start(std::max(corner.x(), area.left()), std::max(corner.y(), area.top()));
+    std::optional<QPointF> clear = firstClearCorner(bounds.size(), area, start, taken);
+    if (!clear)
+        clear = firstClearCorner(bounds.size(), area, area.topLeft(), taken);
+    if (clear)
+        return translated(atPoint, *clear - corner);
+    return newObject(kind, definition, freePlace(definition, at));
 }
 
 } // namespace printing

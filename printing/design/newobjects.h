@@ -32,4 +32,12 @@ QPointF freePlace(const ReportDefinition &definition, const QPointF &at);
 // postcard lands in the printed frame wherever the point is.
 ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, const QPointF &at);
 
+// A new object as the designer adds it from the point on: in the first place
+// (row by row, first right of and below the point, then anywhere) where it
+// lies within the printable area (the label) and clear of every object, so
+// it hides nothing; on a page with no such room, as freePlace puts it. An
+// unfilled frame or a line takes only its stroke. A postal-code row that
+// lands in a postcard's printed frame stays there.
+ReportObject placedNewObject(ObjectKind kind, const ReportDefinition &definition, const QPointF &at);
+
 } // namespace printing

@@ -221,6 +221,34 @@ const std::tuple<const char *, VAlign, const char *> kVAlignChoices[] = {
 const std::tuple<const char *, Orientation, const char *> kOrientationChoices[] = {
     {"portrait", Orientation::Portrait, "縦"}, {"landscape", Orientation::Landscape, "横"}};
 
+// A box turned to the other writing keeps its corner and turns its shape, so
+// that its long side runs with the lines: a one-line 50 × 8 mm box written
+// vertically would leave its text running far below its frame.
+QRectF turnedForWriting(const QRectF &rect, Writing writing)
+{
+    const bool wide = rect.width() > rect.height();
+    const bool tall = rect.height() > rect.width();
+    if ((writing == Writing::Vertical && wide) || (writing == Writing::Horizontal && tall))
+        return QRectF(rect.topLeft(), rect.size().transposed());
+    return rect;
+}
+
+Accessor<TextBox> writingChoice()
+{
+    Accessor<TextBox> writing =
+        choice<TextBox>("writing", QStringLiteral("書き方"), kWritingChoices,
+                        std::function<Writing &(TextBox &)>([](TextBox &o) -> Writing & { return o.style.writing; }));
+    writing.set = [setWriting = writing.set](TextBox &o, const QVariant &v) {
+        const Writing before = o.style.writing;
+        if (!setWriting(o, v))
+            return false;
+        if (o.style.writing != before)
+            o.rect = turnedForWriting(o.rect, o.style.writing);
+        return true;
+    };
+    return writing;
+}
+
 PropertyInfo pointSizeInfo()
 {
     return numberInfo("size", QStringLiteral("文字の大きさ"), 1, 300, 0.5, 1, QStringLiteral(" pt"));
@@ -236,8 +264,7 @@ std::vector<Accessor<TextBox>> textAccessors()
     list.push_back(number<TextBox>(pointSizeInfo(), [](TextBox &o) -> double & { return o.style.pointSize; }));
     list.push_back(boolean<TextBox>("bold", QStringLiteral("太字"), [](TextBox &o) -> bool & { return o.style.bold; }));
     list.push_back(color<TextBox>("color", QStringLiteral("文字の色"), [](TextBox &o) -> QColor & { return o.style.color; }));
-    list.push_back(choice<TextBox>("writing", QStringLiteral("書き方"), kWritingChoices,
-                                   std::function<Writing &(TextBox &)>([](TextBox &o) -> Writing & { return o.style.writing; })));
+    list.push_back(writingChoice());
     list.push_back(choice<TextBox>("halign", QStringLiteral("横の配置"), kHAlignChoices,
                                    std::function<HAlign &(TextBox &)>([](TextBox &o) -> HAlign & { return o.style.halign; })));
     list.push_back(choice<TextBox>("valign", QStringLiteral("縦の配置"), kVAlignChoices,
@@ -255,6 +282,18 @@ std::vector<Accessor<TextBox>> textAccessors()
                                     [](TextBox &o) -> bool & { return o.style.verticalConversion; }));
     list.back().info.toolTip = QStringLiteral("縦書きのとき、半角を全角に、数字を漢数字に、ハイフンを縦の棒にして印刷します"
                                               "（1-2-3→一ー二ー三）。登録されている内容は変わりません。");
+    list.push_back(boolean<TextBox>("chomeInTensForm", QStringLiteral("丁目の数字を二十一のように"),
+                                    [](TextBox &o) -> bool & { return o.style.chomeInTensForm; }));
+    list.back().info.toolTip = QStringLiteral("縦書き用に変換するとき、丁目の数字を読むとおりに印刷します"
+                                              "（21丁目→二十一丁目）。番地や部屋番号は一〇三のように一字ずつです。");
+    list.push_back({plainInfo("sizeGroup", QStringLiteral("大きさをそろえる組"), PropertyKind::Text),
+                    [](const TextBox &o) { return QVariant(o.style.sizeGroup); },
+                    [](TextBox &o, const QVariant &v) {
+                        o.style.sizeGroup = v.toString().trimmed();
+                        return true;
+                    }});
+    list.back().info.toolTip = QStringLiteral("同じ組の名前を入れた枠は、どれかが縮むとき、みな同じ大きさで印刷します"
+                                              "（住所の1行目と2行目を同じ大きさにするなど）。");
     return list;
 }
 

@@ -64,6 +64,15 @@ void DesignView::zoomToFit()
     centerOn(m_scene.sceneRect().center());
 }
 
+void DesignView::fitPage()
+{
+    zoomToFit();
+    if (m_zoom > kMaxFittedZoom) {
+        setZoom(kMaxFittedZoom);
+        centerOn(m_scene.sceneRect().center());
+    }
+}
+
 QPointF DesignView::objectPoint(const QPoint &viewportPoint) const
 {
     return mapToScene(viewportPoint) - m_scene.document().origin();

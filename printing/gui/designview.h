@@ -33,6 +33,9 @@ public:
     void zoomOut();
     // The whole paper in the view.
     void zoomToFit();
+    // The whole paper, but no larger than kMaxFittedZoom: the view on opening
+    // and whenever the paper changes, so a small card is not blown up.
+    void fitPage();
     // Snapping while dragging.
     SnapSettings &snapping() { return m_snap; }
 
@@ -45,6 +48,7 @@ public:
 
     static constexpr double kMinZoom = 0.1;
     static constexpr double kMaxZoom = 8.0;
+    static constexpr double kMaxFittedZoom = 1.5;
 
 Q_SIGNALS:
     void zoomChanged(double zoom);

@@ -96,7 +96,7 @@ void FieldPicker::fillFields()
     if (!layout)
         return;
     for (const store::Column &column : layout->columns) {
-        auto *item = new QListWidgetItem(QStringLiteral("%1　%2").arg(column.name, column.displayLabel()), m_fields);
+        auto *item = new QListWidgetItem(QStringLiteral("%1　%2").arg(column.name, column.screenCaption()), m_fields);
         item->setData(Qt::UserRole, column.name);
         item->setToolTip(fieldExpression(source(), column.name));
     }

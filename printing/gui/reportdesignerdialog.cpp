@@ -7,6 +7,7 @@
 #include "designscene.h"
 #include "designview.h"
 #include "preparation.h"
+#include "printpicture.h"
 #include "propertypanel.h"
 #include "report.h"
 #include "reportfields.h"
@@ -85,6 +86,16 @@ ReportDesignerDialog::ReportDesignerDialog(Report &report, DesignerDialogs &dial
         updateStatus();
     });
     connect(&document(), &DesignDocument::changed, this, &ReportDesignerDialog::updateStatus);
+    // Other paper, by the panel, a new template or an undo: the view shows it whole.
+    m_fittedPaper = document().definition().page.size();
+    connect(&document(), &DesignDocument::settingsChanged, this, [this] {
+        const QSizeF paper = document().definition().page.size();
+        if (paper == m_fittedPaper)
+            return;
+        m_fittedPaper = paper;
+        if (m_shownOnce)
+            m_view->fitPage();
+    });
     connect(m_view, &DesignView::zoomChanged, this,
             [this](double zoom) { m_zoom->setEditText(QStringLiteral("%1%").arg(qRound(zoom * 100))); });
     connect(m_view, &DesignView::objectActivated, m_panel, &PropertyPanel::focusText);
@@ -351,7 +362,7 @@ ReportObject ReportDesignerDialog::resolveForDisplay(const ReportObject &object)
     if (it == m_pictures.end()) {
         const ReportObject resolved = resolvedObject(object, m_session.report().sources(), m_session.templateFolder());
         QByteArray shown = std::get<Picture>(resolved).data;
-        QImage image = QImage::fromData(shown);
+        QImage image = decodePictureForPrinting(shown);
         if (!image.isNull() && std::max(image.width(), image.height()) > 800) {
             image = image.scaled(800, 800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             shown.clear();
@@ -415,13 +426,13 @@ void ReportDesignerDialog::newReport()
     ReportDefinition fresh = newReportDefinition();
     fresh.mainDataSource = document().definition().mainDataSource;
     document().undoStack().push(new ReplaceDefinitionCommand(document(), std::move(fresh), QStringLiteral("新規作成")));
-    m_view->zoomToFit();
+    m_view->fitPage();
 }
 
 void ReportDesignerDialog::addObject(ObjectKind kind)
 {
     const ReportDefinition &def = document().definition();
-    const ReportObject object = newObject(kind, def, freePlace(def, m_view->placementPoint()));
+    const ReportObject object = placedNewObject(kind, def, m_view->placementPoint());
     auto *command = new AddObjectsCommand(document(), {object},
                                           QStringLiteral("%1の追加").arg(objectKindLabel(object)));
     const std::vector<int> added = command->indices();
@@ -500,9 +511,7 @@ void ReportDesignerDialog::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_view->zoomToFit();
-    if (m_view->zoom() > 1.5)
-        m_view->setZoom(1.5);
+    m_view->fitPage();
 }
 
 } // namespace printing

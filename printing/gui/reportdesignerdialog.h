@@ -84,6 +84,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QByteArray> m_pictures; // shown copies, by field or file
     bool m_shownOnce = false;
+    QSizeF m_fittedPaper; // the paper the view was last fitted to
 };
 
 } // namespace printing

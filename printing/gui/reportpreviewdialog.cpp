@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
@@ -55,7 +56,6 @@ ReportPreviewDialog::ReportPreviewDialog(ReportPreview &preview, PreviewDialogs 
     setWindowTitle(QStringLiteral("プレビュー - %1").arg(preview.report().title));
     setModal(true);
     setSizeGripEnabled(true);
-    resize(900, 700);
 
     const QPageLayout layout = pageLayoutFor(preview.report().page);
     m_previewPrinter.setOutputFormat(QPrinter::PdfFormat); // the preview never reaches a spooler
@@ -74,9 +74,11 @@ ReportPreviewDialog::ReportPreviewDialog(ReportPreview &preview, PreviewDialogs 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildMainBar());
-    column->addWidget(buildSettingsBar());
+    m_bars = {buildMainBar(), buildSettingsBar()};
+    for (QToolBar *bar : m_bars)
+        column->addWidget(bar);
     column->addWidget(m_widget, 1);
+    resize(900, 700);
 
     m_widget->setZoomFactor(preview.report().preview.zoomPercent / 100.0);
     m_widget->updatePreview();
@@ -191,8 +193,20 @@ QToolBar *ReportPreviewDialog::buildSettingsBar()
 
 void ReportPreviewDialog::showAsReportAsks()
 {
-    if (m_preview.report().preview.maximized)
+    if (m_preview.report().preview.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // Wide enough that no tool hides behind a bar's overflow button, as far as
+    // the screen allows; measured once the bars are polished for the style.
+    ensurePolished();
+    int wanted = width();
+    for (const QToolBar *bar : m_bars)
+        wanted = std::max(wanted, bar->sizeHint().width());
+    const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (shownOn)
+        wanted = std::min(wanted, shownOn->availableGeometry().width());
+    resize(std::max(wanted, width()), height());
 }
 
 void ReportPreviewDialog::paintPages(QPrinter *printer)

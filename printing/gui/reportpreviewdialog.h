@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPrinter>
 
+#include <array>
+
 class QAction;
 class QComboBox;
 class QDoubleSpinBox;
@@ -27,7 +29,8 @@ public:
     ~ReportPreviewDialog() override;
 
     QPrintPreviewWidget *previewWidget() const { return m_widget; }
-    // Opens maximised when the report asks for it, else at its normal size.
+    // Opens maximised when the report asks for it, else at its normal size,
+    // widened to show its whole tool bars.
     void showAsReportAsks();
 
     void printReport();
@@ -57,6 +60,7 @@ private:
     QDoubleSpinBox *m_offsetRight = nullptr;
     QDoubleSpinBox *m_offsetDown = nullptr;
     std::unique_ptr<class ProgressReporter> m_progress;
+    std::array<QToolBar *, 2> m_bars{};
 };
 
 } // namespace printing

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void birthdayTypedIntoTheEmptyBox();
     void postalDigitsLandInOrderAfterAClick_data();
     void postalDigitsLandInOrderAfterAClick();
+    void postalBoxTakesDigitsAgainOnceEmptied_data();
+    void postalBoxTakesDigitsAgainOnceEmptied();
     void bothMemosEditTheOneRemark();
     void subTabFollowsTheDestination();
     void navigatorsRefreshTheCountAndTheSubTab();
@@ -209,6 +211,47 @@ void CardPageTest::postalDigitsLandInOrderAfterAClick()
     zip->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(zip, QStringLiteral("1234567"));
     QCOMPARE(zip->displayText(), QStringLiteral("123-4567"));
+}
+
+void CardPageTest::postalBoxTakesDigitsAgainOnceEmptied_data()
+{
+    postalDigitsLandInOrderAfterAClick_data();
+}
+
+// However the box is emptied by the keyboard, the caret waits on its first
+// blank and the next digits go in from there.
+void CardPageTest::postalBoxTakesDigitsAgainOnceEmptied()
+{
+    QFETCH(QString, box);
+    QFETCH(int, page);
+    QFETCH(int, subTab);
+    Window w;
+    w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"), QStringLiteral("自宅"));
+    w.pages()->setCurrentIndex(page);
+    if (subTab >= 0)
+        w.homeWork()->setCurrentIndex(subTab);
+    QLineEdit *zip = w.find(box.toLatin1().constData());
+    QVERIFY(zip->isVisible());
+    zip->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClicks(zip, QStringLiteral("12"));
+    QCOMPARE(zip->displayText(), QStringLiteral("12_-____"));
+    QTest::keyClick(zip, Qt::Key_Backspace);
+    QTest::keyClick(zip, Qt::Key_Backspace);
+    QCOMPARE(zip->displayText(), QStringLiteral("___-____"));
+    QCOMPARE(zip->cursorPosition(), 0);
+    QTest::keyClicks(zip, QStringLiteral("1000001"));
+    QCOMPARE(zip->displayText(), QStringLiteral("100-0001"));
+    QCOMPARE(w.addresses().text(zip->property("dataField").toString()), QStringLiteral("100-0001"));
+
+    QTest::keyClick(zip, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(zip, Qt::Key_Backspace);
+    QCOMPARE(zip->displayText(), QStringLiteral("___-____"));
+    QCOMPARE(zip->cursorPosition(), 0);
+    QVERIFY(w.addresses().isNull(zip->property("dataField").toString()));
+    QTest::keyClicks(zip, QStringLiteral("2345678"));
+    QCOMPARE(zip->displayText(), QStringLiteral("234-5678"));
+    QCOMPARE(w.addresses().text(zip->property("dataField").toString()), QStringLiteral("234-5678"));
 }
 
 void CardPageTest::bothMemosEditTheOneRemark()

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void disabledControlsLookDisabled();
     void screenReadersNameEveryField();
     void firstStartColumnsFitTheFontAndAreSavedAsShown();
+    void firstSizeShowsEveryTextWhole_data();
+    void firstSizeShowsEveryTextWhole();
     void aBookThatCannotBeOpenedStillGivesAWorkingWindow();
 };
 
@@ -105,7 +109,9 @@ void FormJushorokuTest::firstStartShowsTheFrameWithDefaults()
     QCOMPARE(s.form->font().family(), QStringLiteral("Yu Gothic UI"));
     QCOMPARE(s.form->font().pointSize(), 11);
     QVERIFY(!s.find<QCheckBox>("CheckBoxPositionSize")->isChecked());
-    QCOMPARE(s.form->size(), QSize(800, 610));
+    // The designed size, grown as far as this font needs.
+    QCOMPARE(s.form->size(), s.form->minimumSize());
+    QVERIFY(s.form->width() >= 800 && s.form->height() >= 610);
     QCOMPARE(s.find<QPushButton>("BitBtnClose")->text(), QStringLiteral("閉じる(&C)"));
     QCOMPARE(s.find<QPushButton>("BitBtnFont")->text(), QStringLiteral("フォント"));
     QCOMPARE(s.find<QToolButton>("SpeedButtonVersion")->width(), 70);
@@ -180,7 +186,7 @@ void FormJushorokuTest::clearedBoxKeepsTheOlderPositionAndCentresNextTime()
     QCOMPARE(raw.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("77"));
 
     Session next;
-    QCOMPARE(next.form->size(), TFormJushoroku::designedSize());
+    QCOMPARE(next.form->size(), next.form->minimumSize());
     QRect centred(QPoint(), next.form->size());
     centred.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     QCOMPARE(next.form->pos(), centred.topLeft());
@@ -193,7 +199,7 @@ void FormJushorokuTest::savedPositionDefaultsAndOffScreenPlaces()
         writeSettings({{"Position/IsSave", "1"}});
         Session s;
         QCOMPARE(s.form->pos(), QPoint(10, 10));
-        QCOMPARE(s.form->size(), QSize(800, 610)); // 600 raised to the minimum height
+        QCOMPARE(s.form->size(), s.form->minimumSize()); // 800 x 600 raised to the minimum
     }
     {
         TestProfile profile;
@@ -389,6 +395,89 @@ void FormJushorokuTest::firstStartColumnsFitTheFontAndAreSavedAsShown()
     auto *list = again.find<mainwin::AddressListGrid>("cxGrid1DBBandedTableView1");
     for (int c = 0; c < list->model()->columnCount(); ++c)
         QCOMPARE(list->columnWidth(c), shown[c]);
+}
+
+namespace {
+
+// Whether a line edit is wide enough for the text without scrolling it. A line
+// edit's own size hint is room for 17 "x"; the rest of it is the frame, the
+// margins and any button inside.
+bool holdsWhole(const QLineEdit *edit, const QString &text)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int around = edit->QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(u'x');
+    return edit->width() >= metrics.horizontalAdvance(text) + around;
+}
+
+} // namespace
+
+// At the first start, in whatever fonts the desktop has, no caption runs into
+// its neighbour or is cut and no field hides part of what it typically holds.
+void FormJushorokuTest::firstSizeShowsEveryTextWhole_data()
+{
+    QTest::addColumn<QString>("fontName");
+    QTest::addColumn<QString>("fontSize");
+    QTest::newRow("no settings") << QString() << QString();
+    QTest::newRow("a larger font chosen before") << QStringLiteral("IPAexGothic") << QStringLiteral("14");
+}
+
+void FormJushorokuTest::firstSizeShowsEveryTextWhole()
+{
+    QFETCH(QString, fontName);
+    QFETCH(QString, fontSize);
+    TestProfile profile;
+    if (!fontName.isEmpty()) {
+        QSettings raw = rawSettings();
+        raw.setValue(QStringLiteral("Font/FontName"), fontName);
+        raw.setValue(QStringLiteral("Font/FontSize"), fontSize);
+    }
+    Session s;
+    const QString address = QStringLiteral("東京都千代田区千代田１－１");
+    s.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+    QVERIFY(s.addresses().edit());
+    s.addresses().setText(u"Jusho1", address + QStringLiteral("　ハルニレマンション１０１号室"));
+    s.addresses().setText(u"KaishaJusho1", address);
+    QVERIFY(s.addresses().post());
+    s.show();
+    auto *pages = s.find<QTabWidget>("cxPageControlJushoCard");
+    const auto buttonShowsItsCaption = [](const QPushButton *button) {
+        return button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height();
+    };
+
+    auto *copy = s.find<QPushButton>("BitBtnCopyAppe");
+    auto *csv = s.find<QPushButton>("BitBtnCSVOut");
+    QVERIFY(buttonShowsItsCaption(copy));
+    QVERIFY(buttonShowsItsCaption(csv));
+    QVERIFY(copy->geometry().right() < csv->geometry().left());
+
+    pages->setCurrentIndex(1);
+    auto *birthday = s.find<QLineEdit>("cxDBDateEdit1");
+    QVERIFY(birthday->text().isEmpty());
+    QVERIFY2(holdsWhole(birthday, birthday->placeholderText()), qPrintable(QString::number(birthday->width())));
+    QVERIFY(holdsWhole(birthday, QStringLiteral("2000/12/28")));
+
+    pages->setCurrentIndex(2);
+    auto *taken = s.find<QLineEdit>("cxDBDateEdit2");
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    for (int day = 24; day <= 30; ++day) {
+        const QString shown = japanese.toString(QDate(2000, 12, day), QStringLiteral("yyyy/MM/dd (dddd)"));
+        QVERIFY2(holdsWhole(taken, shown), qPrintable(shown + QStringLiteral(" in ") + QString::number(taken->width())));
+    }
+
+    pages->setCurrentIndex(3);
+    auto *printPages = s.find<QTabWidget>("cxPageControlPrint");
+    for (int sub = 0; sub < printPages->count(); ++sub) {
+        printPages->setCurrentIndex(sub);
+        for (const QPushButton *button : printPages->currentWidget()->findChildren<QPushButton *>())
+            QVERIFY2(buttonShowsItsCaption(button), qPrintable(button->objectName()));
+    }
+    printPages->setCurrentIndex(0);
+    for (const char *name : {"DBEditPrintJusho1", "DBEditPrintKaishaJusho1"}) {
+        auto *line = s.find<QLineEdit>(name);
+        QVERIFY2(holdsWhole(line, address), name);
+        // A longer address shows where it begins.
+        QVERIFY2(line->text().startsWith(address) && line->cursorPosition() == 0, name);
+    }
 }
 
 // Each field is named after the label before it, through the label's buddy.

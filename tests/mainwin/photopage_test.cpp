@@ -1,12 +1,16 @@
 #include "photoview.h"
+#include "picturedialogfolder.h"
 #include "testenvironment.h"
 #include "windowsession.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using store::Dataset;
 
@@ -40,6 +44,8 @@ class PhotoPageTest : public QObject {
 private Q_SLOTS:
     void loadAndTurnAPhoto();
     void cancelledSizeDialogLeavesNoPhoto();
+    void theCountIsShownAfterARestart();
+    void thePictureDialogOpensInAFolderThatExists();
 };
 
 void PhotoPageTest::loadAndTurnAPhoto()
@@ -86,6 +92,63 @@ void PhotoPageTest::cancelledSizeDialogLeavesNoPhoto()
     w.click("BtnLoadImageFile");
     QCOMPARE(w.prompter.pictureDialogs.last(), sharedPhoto("orient-1.jpg"));
     QCOMPARE(w.sizeDialogShown, 1);
+}
+
+// The count of the first address's photos is there at once after a restart,
+// before any other address is chosen.
+void PhotoPageTest::theCountIsShownAfterARestart()
+{
+    TestProfile profile;
+    std::optional<WindowSession> session;
+    session.emplace();
+    session->show();
+    QCOMPARE(session->find<QLabel>("LabelMaisu")->text(), QStringLiteral("枚数："));
+    session->addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+    store::Dataset &photos = session->dataModule->DBTableGazou();
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(photos.append());
+        photos.setText(u"Oboegaki", QStringLiteral("写真%1").arg(i));
+        QVERIFY(photos.post());
+    }
+    QCOMPARE(session->find<QLabel>("LabelMaisu")->text(), QStringLiteral("枚数：2"));
+
+    session.reset();
+    session.emplace();
+    session->show();
+    session->find<QTabWidget>("cxPageControlJushoCard")->setCurrentIndex(2);
+    QCOMPARE(session->find<QLabel>("LabelMaisu")->text(), QStringLiteral("枚数：2"));
+
+    // An address without photos counts none.
+    session->addPerson(QStringLiteral("阿部"), QStringLiteral("アベ"));
+    QCOMPARE(session->find<QLabel>("LabelMaisu")->text(), QStringLiteral("枚数：0"));
+}
+
+// In a home without a Pictures folder the dialog opens in the home folder,
+// never in a folder that is not there (it would type that name into the name
+// box); beside the file chosen last while its folder is there.
+void PhotoPageTest::thePictureDialogOpensInAFolderThatExists()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    const QString trip = home.filePath(QStringLiteral("trip"));
+
+    QCOMPARE(mainwin::pictureDialogFolder(QString()), home.path());
+    QCOMPARE(mainwin::pictureDialogFolder(trip + QStringLiteral("/a.jpg")), home.path());
+    QVERIFY(QDir().mkpath(pictures));
+    QVERIFY(QDir().mkpath(trip));
+    QCOMPARE(mainwin::pictureDialogFolder(QString()), pictures);
+    QCOMPARE(mainwin::pictureDialogFolder(trip + QStringLiteral("/a.jpg")), trip);
+    QVERIFY(QDir(trip).removeRecursively());
+    QCOMPARE(mainwin::pictureDialogFolder(trip + QStringLiteral("/a.jpg")), pictures);
+
+    qputenv("HOME", oldHome);
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 QTEST_MAIN(PhotoPageTest)

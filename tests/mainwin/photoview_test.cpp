@@ -1,3 +1,4 @@
+#include "declaredsize.h"
 #include "jpegcodec.h"
 #include "photoview.h"
 #include "testenvironment.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void pastedPictureIsStoredAsJpeg();
     void copyCutDeleteAndSave();
     void noPhotoWithoutAShownAddress();
+    void aPictureTooLargeToShowSaysSo();
 };
 
 void PhotoViewTest::pastedPictureIsStoredAsJpeg()
@@ -116,6 +118,35 @@ void PhotoViewTest::noPhotoWithoutAShownAddress()
     QCOMPARE(w.prompter.messages.texts(),
              QStringList({QStringLiteral("住所録に誰も登録されていませんので\n画像を追加できません。")}));
     QCOMPARE(w.photos().state(), Dataset::State::Browse);
+}
+
+// A stored picture whose header claims 20000 × 20000 is not decoded: the view
+// says so instead, and the picture can still be saved elsewhere or deleted.
+void PhotoViewTest::aPictureTooLargeToShowSaysSo()
+{
+    for (const QByteArray &claims : {declaredsize::jpegDeclaring(20000, 20000), declaredsize::pngDeclaring(20000, 20000)}) {
+        PhotoWindow w;
+        w.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+        QVERIFY(w.photos().append());
+        w.photos().setBlob(u"Gazou", claims);
+        QVERIFY(w.photos().post());
+        QVERIFY(w.view()->image().isNull());
+        QCOMPARE(w.view()->text(), QStringLiteral("画像が大きすぎます"));
+        QVERIFY(!w.enabled("PhotoCopy") && !w.enabled("PhotoCut"));
+        QVERIFY(w.enabled("PhotoDelete") && w.enabled("PhotoSaveAs"));
+
+        // A picture that fits takes its place again.
+        QVERIFY(w.photos().edit());
+        w.photos().setBlob(u"Gazou", photos::encodeJpeg(picture(Qt::blue, {16, 8})));
+        QCOMPARE(w.view()->image().size(), QSize(16, 8));
+        QVERIFY(w.view()->text().isEmpty());
+        w.photos().cancel();
+
+        w.trigger("PhotoDelete");
+        QVERIFY(w.photos().post());
+        QVERIFY(w.photos().isNull(u"Gazou"));
+        QVERIFY(w.view()->text().isEmpty());
+    }
 }
 
 QTEST_MAIN(PhotoViewTest)

@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 #include "windowsession.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -396,6 +397,31 @@ void PrintPageTest::aNewTemplateFromATypedNameSavesToThatName()
     w.prompter.printing.fileAnswers = {typed};
     w.click("Button1Select");
     QCOMPARE(layoutOf(w.previews().back()), QStringLiteral("built-in"));
+
+    // A new name typed without an extension is a template with ".fr3"; so is
+    // the designer's save as; typed so again, the template of that name is opened.
+    const QString bare = QDir(w.docDir()).filePath(QStringLiteral("nenga"));
+    const QString other = QDir(w.docDir()).filePath(QStringLiteral("nenga-copy"));
+    w.prompter.printing.fileAnswers = {bare};
+    w.prompter.saveFileAnswer = other;
+    w.prompter.onDesigner = [](QDialog &window) {
+        auto &designer = static_cast<printing::ReportDesignerDialog &>(window);
+        QTest::keyClick(designer.view(), Qt::Key_S, Qt::ControlModifier);
+        designer.action(QStringLiteral("ActionSaveAs"))->trigger();
+        designer.close();
+    };
+    w.click("ButtonFR3Design");
+    QCOMPARE(w.prompter.saveDialogs.size(), 1);
+    QCOMPARE(w.prompter.saveDialogs[0].second, QStringLiteral("fr3"));
+    QVERIFY(printing::readTemplateFile(bare + QStringLiteral(".fr3")).definition);
+    QVERIFY(printing::readTemplateFile(other + QStringLiteral(".fr3")).definition);
+    QVERIFY(!QFile::exists(bare));
+    QVERIFY(!QFile::exists(other));
+    QCOMPARE(w.reports->frxReport1().FileName(), other + QStringLiteral(".fr3"));
+    w.prompter.printing.fileAnswers = {bare};
+    w.click("Button1Select");
+    QCOMPARE(w.reports->frxReport1().FileName(), bare + QStringLiteral(".fr3"));
+    QVERIFY(w.prompter.messages.messages.isEmpty());
 }
 
 void PrintPageTest::aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner()

@@ -1,11 +1,14 @@
+#include "declaredsize.h"
 #include "importplan.h"
 #include "jpegcodec.h"
 #include "photoerror.h"
 #include "photofixtures.h"
 #include "picturefile.h"
+#include "picturelimits.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace photos;
 using namespace photofixtures;
@@ -124,6 +127,67 @@ TEST(PictureFile, OtherKindsShowButDoNotDecodeAsJpeg)
             ADD_FAILURE() << "read " << path.toStdString();
         } catch (const PhotoError &e) {
             EXPECT_TRUE(e.message().startsWith(message)) << e.message().toStdString();
+        }
+    }
+}
+
+// A camera photo stored at 1,024: decoded once at a quarter of its size and
+// averaged down to the width on the way, turned upright; the stored size is
+// the one the file's own size gives, as before the reduction.
+TEST(PictureFile, ACameraPhotoIsDecodedReducedAndStoredAtTheSameSize)
+{
+    const QString path = sharedPhotoPath(QStringLiteral("cam-leica-t-II-orient8-4928w.jpg"));
+    const PictureFile file = readPictureFile(path, 1024);
+    EXPECT_TRUE(file.isJpeg);
+    EXPECT_EQ(file.size, QSize(4928, 3264));
+    EXPECT_EQ(file.picture.size(), QSize(1024, 678));
+
+    const ImportCase facts{true, Resize, 8, 4928, 1024};
+    EXPECT_EQ(decodeJpeg(photoBytes(file, actionFor(facts))).size(), QSize(678, 1024));
+    EXPECT_EQ(decodeJpeg(photoBytes(file, {false, 1024, std::nullopt})).size(), QSize(1024, 678));
+    // A wider choice than the decoding allows decodes again, larger.
+    EXPECT_EQ(decodeJpeg(photoBytes(file, {false, 2000, std::nullopt})).size(), QSize(2000, 1324));
+    // The own size: decoded whole.
+    EXPECT_EQ(decodeJpeg(photoBytes(file, {false, 0, TurnDirection::Clockwise})).size(), QSize(3264, 4928));
+    // Read at full size, the same photo stores the same size.
+    EXPECT_EQ(decodeJpeg(photoBytes(readPictureFile(path), actionFor(facts))).size(), QSize(678, 1024));
+}
+
+// Only a regular file of a sane size is read, and a picture whose header
+// claims a huge size is refused before it is decoded: nothing hangs on a pipe
+// or fills memory from a device.
+TEST(PictureFile, RefusesWhatIsNoFileTooLongOrTooLarge)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge.jpg"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encodeJpeg(quarters(8, 8)));
+        ASSERT_TRUE(file.resize(kMaxPictureFileBytes + 1)); // sparse: no disk taken
+    }
+    const QString claims = dir.filePath(QStringLiteral("claims.jpg"));
+    ASSERT_TRUE(writeFile(claims, declaredsize::jpegDeclaring(20000, 20000)));
+    const QString claimsPng = dir.filePath(QStringLiteral("claims.png"));
+    ASSERT_TRUE(writeFile(claimsPng, declaredsize::pngDeclaring(20000, 20000)));
+
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("ファイル /dev/zero を開けません。\n画像のファイルではありません。")},
+        {pipe, QStringLiteral("ファイル %1 を開けません。\n画像のファイルではありません。").arg(pipe)},
+        {dir.path(), QStringLiteral("ファイル %1 を開けません。\nIs a directory").arg(dir.path())},
+        {huge, QStringLiteral("ファイル %1 は大きすぎます（64 MB まで）。").arg(huge)},
+        {claims, QStringLiteral("画像が大きすぎます")},
+        {claimsPng, QStringLiteral("画像が大きすぎます")},
+    };
+    for (const auto &[path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            readPictureFile(path, 1024);
+            ADD_FAILURE() << "read";
+        } catch (const PhotoError &e) {
+            EXPECT_EQ(e.message(), message);
         }
     }
 }

@@ -1,3 +1,5 @@
+#include "areascale.h"
+#include "declaredsize.h"
 #include "jpegcodec.h"
 #include "photoerror.h"
 #include "photofixtures.h"
@@ -136,4 +138,73 @@ TEST(JpegCodec, WarningsDecodeFatalErrorsThrow)
         empty = e.message();
     }
     EXPECT_TRUE(jpegError.match(empty).hasMatch());
+}
+
+// Decoded for a width, a camera photo comes out of the DCT at the smallest
+// reduction still that wide, and says its own size.
+TEST(JpegCodec, DecodesAtTheSmallestReductionStillWideEnough)
+{
+    const QByteArray camera = sharedPhoto(QStringLiteral("cam-leica-t-II-orient8-4928w.jpg"));
+    struct Case {
+        int width;
+        QSize decoded;
+    };
+    const Case cases[] = {
+        {0, {4928, 3264}},    {5000, {4928, 3264}}, {4928, {4928, 3264}}, {2465, {4928, 3264}},
+        {2464, {2464, 1632}}, {1233, {2464, 1632}}, {1232, {1232, 816}},  {1024, {1232, 816}},
+        {617, {1232, 816}},   {616, {616, 408}},    {1, {616, 408}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        const DecodedJpeg decoded = decodeJpegForWidth(camera, c.width);
+        EXPECT_EQ(decoded.picture.size(), c.decoded);
+        EXPECT_EQ(decoded.fullSize, QSize(4928, 3264));
+        EXPECT_EQ(decoded.picture.format(), QImage::Format_RGB888);
+    }
+    // The reduced picture is the same picture: its colours match the full one's.
+    const QImage full = decodeJpeg(camera);
+    const QImage quarter = decodeJpegForWidth(camera, 1024).picture;
+    const QColor a = full.scaled(77, 51, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(38, 25);
+    const QColor b = quarter.scaled(77, 51, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(38, 25);
+    EXPECT_NEAR(a.red(), b.red(), 8);
+    EXPECT_NEAR(a.green(), b.green(), 8);
+    EXPECT_NEAR(a.blue(), b.blue(), 8);
+}
+
+// Averaged down while decoding, row by row, the picture is the one the
+// whole reduced picture averaged down gives, pixel for pixel.
+TEST(JpegCodec, DecodesAndAveragesDownInOnePass)
+{
+    const QByteArray camera = sharedPhoto(QStringLiteral("cam-leica-t-II-orient8-4928w.jpg"));
+    for (int width : {1024, 1232, 2000, 700, 333}) {
+        SCOPED_TRACE(width);
+        const DecodedJpeg streamed = decodeJpegAtWidth(camera, width);
+        const QSize stored(width, heightAtWidth({4928, 3264}, width));
+        EXPECT_EQ(streamed.fullSize, QSize(4928, 3264));
+        ASSERT_EQ(streamed.picture.size(), stored);
+        EXPECT_EQ(streamed.picture, scaleToSize(decodeJpegForWidth(camera, width).picture, stored));
+    }
+    // No wider than the width: its own size, as decoded whole.
+    const QByteArray small = sharedPhoto(QStringLiteral("cam-hp-photosmart735-MM.jpg"));
+    EXPECT_EQ(decodeJpegAtWidth(small, 5000).picture, decodeJpeg(small));
+}
+
+// A header that claims more pixels than the limit is refused before anything
+// is allocated for it, at every width; one within it decodes.
+TEST(JpegCodec, AHeaderClaimingAHugeSizeIsRefused)
+{
+    for (const QSize claimed : {QSize(20000, 20000), QSize(65500, 1600), QSize(10001, 10000)}) {
+        for (int width : {0, 1024}) {
+            SCOPED_TRACE(testing::Message() << claimed.width() << "x" << claimed.height() << " at " << width);
+            try {
+                decodeJpegAtWidth(declaredsize::jpegDeclaring(claimed.width(), claimed.height()), width);
+                ADD_FAILURE() << "decoded";
+            } catch (const PictureTooLarge &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("画像が大きすぎます"));
+            }
+        }
+    }
+    // Exactly the limit passes the check; its scan is a small picture's, so
+    // libjpeg fills the rest with grey rather than fail.
+    EXPECT_EQ(decodeJpegForWidth(declaredsize::jpegDeclaring(10000, 10000), 1024).fullSize, QSize(10000, 10000));
 }

@@ -1,3 +1,5 @@
+#include "areascale.h"
+#include "declaredsize.h"
 #include "dtmjushoroku.h"
 #include "exifblock.h"
 #include "formgazousize.h"
@@ -204,8 +206,11 @@ void PhotoCommandsTest::importStoresByTheTable()
     const QImage original = photos::decodeJpeg(readFile(path));
     QCOMPARE(b.sizeLabels, QStringList({QStringLiteral("幅：%1 ピクセル").arg(original.width()),
                                         QStringLiteral("高さ：%1 ピクセル").arg(original.height())}));
+    // The preview is the picture decoded for the width offered first: whole,
+    // perhaps at a reduction of the codec.
     QCOMPARE(b.previews.size(), 1);
-    QCOMPARE(b.previews[0].size(), original.size());
+    QVERIFY(b.previews[0].width() <= original.width() && 8 * b.previews[0].width() >= original.width());
+    QVERIFY(std::abs(b.previews[0].height() - photos::heightAtWidth(original.size(), b.previews[0].width())) <= 1);
     if (stored == u"file") {
         QCOMPARE(b.stored(), readFile(path));
     } else {
@@ -228,6 +233,8 @@ void PhotoCommandsTest::cameraPhotoOnItsSideIsStoredUprightAtTheWidth()
     const Tiff exif{.orientation = 6, .dateTimeOriginal = "2024:11:03 09:15:00"};
     QVERIFY(writeFile(path, afterStart(photos::encodeJpeg(quarters(4000, 3000)), exif.app1())));
     b.load(path);
+    // Previewed as it is stored at the width the dialog offers (1,024 at first), before the turn.
+    QCOMPARE(b.previews.last().size(), QSize(1024, 768));
     const QImage upright = photos::decodeJpeg(b.stored());
     QCOMPARE(upright.size(), QSize(768, 1024));
     QCOMPARE(colourName(upright.pixelColor(760, 8)), QStringLiteral("red"));
@@ -307,6 +314,10 @@ void PhotoCommandsTest::failuresLeaveTheRecordOpenWithoutAPicture_data()
     QTest::newRow("PNG decoded as JPEG") << png << "drawing.png" << 20 << "JPEG エラー #" << true;
     QTest::newRow("not a picture") << QByteArray("hello") << "notes.txt" << 1024
                                    << "拡張子 .txt の画像形式は処理できません" << false;
+    QTest::newRow("header claims 20000 × 20000") << declaredsize::jpegDeclaring(20000, 20000) << "claims.jpg" << 1024
+                                                 << "画像が大きすぎます" << false;
+    QTest::newRow("PNG claims 20000 × 20000") << declaredsize::pngDeclaring(20000, 20000) << "claims.png" << 1024
+                                              << "画像が大きすぎます" << false;
     QTest::newRow("unreadable EXIF block") << afterStart(photos::encodeJpeg(quarters(32, 32)), badTiff) << "bad.jpg"
                                           << 1024 << "TExifInfo: 不正なストリーム" << false;
 }
@@ -405,6 +416,19 @@ void PhotoCommandsTest::turnWithoutAPhotoOrOfDamagedData()
     QCOMPARE(b.photos().state(), Dataset::State::Edit);
     QCOMPARE(b.stored(), damaged);
     QVERIFY(cursorRestored());
+
+    // A stored picture whose header claims a huge size is refused before it is decoded.
+    for (const QByteArray &claims : {declaredsize::jpegDeclaring(20000, 20000), declaredsize::pngDeclaring(20000, 20000)}) {
+        b.photos().cancel();
+        b.prompter.messages.clear();
+        QVERIFY(b.photos().edit());
+        b.photos().setBlob(u"Gazou", claims);
+        QVERIFY(b.photos().post());
+        b.commands.cxButtonRotateClick(&right);
+        QCOMPARE(b.kinds(), QStringList{QStringLiteral("error")});
+        QCOMPARE(b.prompter.messages[0].text, QStringLiteral("画像が大きすぎます"));
+        QCOMPARE(b.stored(), claims);
+    }
 }
 
 QTEST_MAIN(PhotoCommandsTest)

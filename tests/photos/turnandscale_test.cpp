@@ -1,4 +1,4 @@
-#include "nearestscale.h"
+#include "areascale.h"
 #include "photoerror.h"
 #include "photofixtures.h"
 #include "quarterturn.h"
@@ -73,24 +73,72 @@ TEST(QuarterTurn, CornersOfALargePictureAndThinOnes)
     EXPECT_EQ(back, numbered(6, 4).convertToFormat(QImage::Format_RGB888));
 }
 
-TEST(NearestScale, DropsAndRepeatsPixelsNeverAverages)
+TEST(AreaScale, EveryNewPixelIsTheMeanOfWhatItCovers)
 {
     EXPECT_EQ(heightAtWidth({4000, 3000}, 1024), 768);
     EXPECT_EQ(heightAtWidth({4928, 3264}, 1024), 678);
     EXPECT_EQ(heightAtWidth({3, 7}, 2), 4);
     EXPECT_EQ(heightAtWidth({1000, 1}, 10), 1);
 
+    // Halved: each new pixel is the mean of a 2 × 2 block.
     const QImage shrunk = scaleToWidth(numbered(10, 4), 5);
     ASSERT_EQ(shrunk.size(), QSize(5, 2));
     EXPECT_EQ(shrunk.format(), QImage::Format_RGB888);
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(origin(shrunk, x, 0), QPoint(2 * x, 0));
-        EXPECT_EQ(origin(shrunk, x, 1), QPoint(2 * x, 2));
+        // (2x + 2x + 1) ÷ 2 rounds up to 2x + 1; rows 0 and 1 give 1, rows 2 and 3 give 3.
+        EXPECT_EQ(origin(shrunk, x, 0), QPoint(2 * x + 1, 1));
+        EXPECT_EQ(origin(shrunk, x, 1), QPoint(2 * x + 1, 3));
+        EXPECT_EQ(qBlue(shrunk.pixel(x, 0)), 7);
     }
+    // Five to two: each new pixel covers two old ones and half of the middle one,
+    // (0 + 1 + 2 ÷ 2) ÷ 2.5 = 0.8 and (2 ÷ 2 + 3 + 4) ÷ 2.5 = 3.2.
+    const QImage fifths = scaleToSize(numbered(5, 1), QSize(2, 1));
+    EXPECT_EQ(origin(fifths, 0, 0).x(), 1);
+    EXPECT_EQ(origin(fifths, 1, 0).x(), 3);
+    // Doubled: pixels are repeated, never blended.
     const QImage grown = scaleToWidth(numbered(3, 1), 6);
     ASSERT_EQ(grown.size(), QSize(6, 2));
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(origin(grown, x, 1), QPoint(x / 2, 0));
 
     EXPECT_EQ(scaleToWidth(photofixtures::quarters(4000, 3000), 1024).size(), QSize(1024, 768));
+}
+
+// Stripes one pixel wide, scaled by an odd factor, become an even grey: taking
+// the nearest pixel would keep black or white columns in a coarse pattern.
+TEST(AreaScale, FineStripesBecomeGreyInsteadOfAPattern)
+{
+    struct Case {
+        QSize from;
+        QSize to;
+        bool columns; // stripes run down (alternating columns), else across
+    };
+    const Case cases[] = {
+        {{999, 60}, {333, 20}, true},
+        {{1000, 30}, {301, 9}, true},
+        {{40, 1001}, {13, 330}, false},
+        {{4928, 64}, {1024, 13}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.width() << "x" << c.from.height() << " to " << c.to.width());
+        QImage stripes(c.from, QImage::Format_RGB888);
+        for (int y = 0; y < c.from.height(); ++y)
+            for (int x = 0; x < c.from.width(); ++x)
+                stripes.setPixelColor(x, y, ((c.columns ? x : y) % 2) ? Qt::white : Qt::black);
+        const QImage scaled = scaleToSize(stripes, c.to);
+        ASSERT_EQ(scaled.size(), c.to);
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < c.to.height(); ++y) {
+            for (int x = 0; x < c.to.width(); ++x) {
+                const QColor p = scaled.pixelColor(x, y);
+                darkest = std::min(darkest, p.red());
+                lightest = std::max(lightest, p.red());
+                EXPECT_EQ(p.red(), p.green());
+            }
+        }
+        // Each new pixel covers three or more old columns: within a sixth of mid-grey.
+        EXPECT_GE(darkest, 127 - 43);
+        EXPECT_LE(lightest, 128 + 43);
+    }
 }

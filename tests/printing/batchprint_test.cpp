@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 // The command line's printing, run as the real program on a private profile,
 // without a display.
@@ -57,9 +58,10 @@ protected:
         hiddenCounter = query.columnValue(0).toLongLong();
     }
 
-    Run run(const QStringList &arguments)
+    Run run(const QStringList &arguments, const QString &workingDirectory = QString())
     {
         QProcess process;
+        process.setWorkingDirectory(workingDirectory);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("USERPROFILE"), profile.profile());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path(QStringLiteral("config")));
@@ -361,6 +363,32 @@ TEST_F(BatchPrintTest, AStartPastTheSheetIsAMistake)
     }
 }
 
+// A template naming a pipe or a device as its picture prints without it, and
+// says so on standard error: nothing waits for a writer or reads for ever.
+TEST_F(BatchPrintTest, APictureThatIsNoFileIsLeftOutWithAWarning)
+{
+    const QString pipe = profile.path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile logo(docDir + QStringLiteral("/logo.fr3"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("<harunire-report version=\"1\"><page paper-width=\"100\" paper-height=\"148\"/>"
+               "<data main-source=\"frxDBDataset1\"/>"
+               "<picture x=\"10\" y=\"10\" width=\"20\" height=\"20\" file=\"" + pipe.toUtf8() + "\"/>"
+               "<picture x=\"10\" y=\"40\" width=\"20\" height=\"20\" file=\"/dev/zero\"/>"
+               "<text x=\"10\" y=\"70\" width=\"60\" height=\"10\">[frxDBDataset1.\"Simei\"]</text>"
+               "</harunire-report>");
+    logo.close();
+    const QString pdf = out(QStringLiteral("logo.pdf"));
+    const Run result = run({QStringLiteral("--print"), QStringLiteral("logo.fr3"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    // Only the warnings: Qt may say something of its own about the environment.
+    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("画像ファイル"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("画像ファイル「%1」は印刷しません：普通のファイルではありません").arg(pipe),
+                                  QStringLiteral("画像ファイル「/dev/zero」は印刷しません：普通のファイルではありません")}))
+        << result.err.toStdString();
+}
+
 TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
 {
     const Run help = run({QStringLiteral("--help")});
@@ -376,12 +404,34 @@ TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
     EXPECT_TRUE(QFile::exists(other.path() + QStringLiteral("/Jusho.db")));
 }
 
+// An option the program does not know is refused before any window or book is
+// opened, never taken for the data directory.
+TEST_F(BatchPrintTest, UnknownOptionsAreRefusedAndCreateNothing)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("--import"), QStringLiteral("x.csv")},
+        {QStringLiteral("--import")},
+        {QStringLiteral("Table"), QStringLiteral("--verbose")},
+    };
+    for (const QStringList &arguments : cases) {
+        QTemporaryDir here;
+        const Run result = run(arguments, here.path());
+        const std::string shown = arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_TRUE(result.err.contains(QStringLiteral("知らないオプションです: ") + arguments.filter(QStringLiteral("--")).first()))
+            << shown << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("使い方:"))) << shown;
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << shown;
+    }
+}
+
 TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)
 {
     using printing::isBatchInvocation;
     EXPECT_FALSE(isBatchInvocation({}));
     EXPECT_FALSE(isBatchInvocation({QStringLiteral("/home/me/Table")}));
     EXPECT_FALSE(isBatchInvocation({QStringLiteral("-x")}));
+    EXPECT_TRUE(isBatchInvocation({QStringLiteral("--import"), QStringLiteral("x.csv")}));
     EXPECT_TRUE(isBatchInvocation({QStringLiteral("--print"), QStringLiteral("a.fr3")}));
     EXPECT_TRUE(isBatchInvocation({QStringLiteral("/home/me/Table"), QStringLiteral("--help")}));
     const auto parsed = printing::parseBatchArguments({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--printer"),

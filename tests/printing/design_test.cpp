@@ -9,6 +9,8 @@
 #include "objectselection.h"
 #include "rendertestsupport.h"
 #include "report.h"
+#include "templateformat.h"
+#include "templateinstall.h"
 #include "scriptedreportprompter.h"
 #include "testenvironment.h"
 
@@ -330,6 +332,57 @@ TEST(DesignProperties, ValuesThatDoNotFitLeaveTheObjectAsItIs)
     EXPECT_EQ(lefts.boxLefts, (std::vector<double>{44.3, 51.3, 58.3}));
 }
 
+TEST(DesignProperties, ABoxTurnedToTheOtherWritingTurnsItsShapeWithIt)
+{
+    const auto boxIn = [](Writing writing, const QRectF &rect) {
+        TextBox box = text(QStringLiteral("t"), rect);
+        box.style.writing = writing;
+        return box;
+    };
+    struct Case {
+        const char *what;
+        Writing from;
+        QRectF rect;
+        const char *to;
+        QRectF expected;
+    } cases[] = {
+        {"a new one-line box written vertically", Writing::Horizontal, QRectF(10, 20, 50, 8), "vertical",
+         QRectF(10, 20, 8, 50)},
+        {"a tall box written horizontally", Writing::Vertical, QRectF(10, 20, 8, 50), "horizontal",
+         QRectF(10, 20, 50, 8)},
+        {"already tall: kept", Writing::Horizontal, QRectF(10, 20, 20, 80), "vertical", QRectF(10, 20, 20, 80)},
+        {"already wide: kept", Writing::Vertical, QRectF(10, 20, 60, 20), "horizontal", QRectF(10, 20, 60, 20)},
+        {"square: kept", Writing::Horizontal, QRectF(10, 20, 30, 30), "vertical", QRectF(10, 20, 30, 30)},
+        {"the same writing again: kept", Writing::Horizontal, QRectF(10, 20, 50, 8), "horizontal",
+         QRectF(10, 20, 50, 8)},
+        {"a writing that is none: kept", Writing::Horizontal, QRectF(10, 20, 50, 8), "diagonal", QRectF(10, 20, 50, 8)},
+    };
+    for (const Case &c : cases) {
+        const ReportObject after =
+            withObjectProperty(boxIn(c.from, c.rect), QStringLiteral("writing"), QString::fromLatin1(c.to));
+        EXPECT_EQ(objectBounds(after), c.expected) << c.what;
+    }
+}
+
+TEST(DesignCommands, TurningABoxToVerticalAndItsShapeUndoAsOneStep)
+{
+    ReportDefinition def;
+    def.objects = {text(QStringLiteral("a"), QRectF(10, 20, 50, 8)), text(QStringLiteral("b"), QRectF(10, 40, 40, 6))};
+    DesignDocument doc(def);
+    std::vector<ReportObject> after;
+    for (int i : {0, 1})
+        after.push_back(withObjectProperty(doc.object(i), QStringLiteral("writing"), QStringLiteral("vertical")));
+    doc.undoStack().push(new ChangePropertyCommand(doc, {0, 1}, after, QStringLiteral("writing"), QStringLiteral("書き方")));
+    EXPECT_EQ(doc.undoStack().count(), 1);
+    EXPECT_EQ(rectOf(doc, 0), QRectF(10, 20, 8, 50));
+    EXPECT_EQ(rectOf(doc, 1), QRectF(10, 40, 6, 40));
+    EXPECT_EQ(std::get<TextBox>(doc.object(1)).style.writing, Writing::Vertical);
+    doc.undoStack().undo();
+    EXPECT_EQ(doc.definition().objects, def.objects);
+    doc.undoStack().redo();
+    EXPECT_EQ(rectOf(doc, 0), QRectF(10, 20, 8, 50));
+}
+
 TEST(DesignProperties, PageSettings)
 {
     const ReportSettings a4 = settingsOf(ReportDefinition{});
@@ -385,6 +438,82 @@ TEST(DesignNewObjects, StartWithTheDesignerDefaults)
     EXPECT_EQ(postalFrameOn(def.page).size(), 7);
     def.page.orientation = Orientation::Landscape;
     EXPECT_TRUE(postalFrameOn(def.page).isEmpty());
+}
+
+namespace {
+
+bool overlapping(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// Containment that takes a line's bounds, which have no area, too.
+bool liesWithin(const QRectF &area, const QRectF &r)
+{
+    return area.left() <= r.left() && r.right() <= area.right() && area.top() <= r.top() && r.bottom() <= area.bottom();
+}
+
+} // namespace
+
+TEST(DesignNewObjects, ANewObjectGoesWhereItHidesNothing)
+{
+    ReportDefinition def = newReportDefinition(); // A4, 190 × 277 mm inside the margins
+    const QPointF at(5, 5);
+    const auto placedText = [&](const ReportDefinition &d) { return objectBounds(placedNewObject(ObjectKind::Text, d, at)); };
+
+    // Nothing there: at the point.
+    EXPECT_EQ(placedText(def), QRectF(5, 5, 50, 8));
+    // A box at the point: beside it on the same row, a millimetre clear.
+    def.objects = {text(QStringLiteral("a"), QRectF(5, 5, 50, 8))};
+    EXPECT_EQ(placedText(def), QRectF(56, 5, 50, 8));
+    // The row taken as far as the right edge: the next row clear of it.
+    def.objects.push_back(text(QStringLiteral("b"), QRectF(50, 5, 140, 8)));
+    EXPECT_EQ(placedText(def), QRectF(5, 14, 50, 8));
+    // An unfilled frame around the page takes only its edges; filled, all of it.
+    ReportDefinition framed = newReportDefinition();
+    framed.objects = {Rectangle{QStringLiteral("Frame"), QRectF(0, 0, 190, 277), 0.5, Qt::black, Qt::transparent}};
+    EXPECT_EQ(placedText(framed), QRectF(5, 5, 50, 8));
+    std::get<Rectangle>(framed.objects[0]).fill = QColor(Qt::yellow);
+    // ... and with no room left, it steps aside from the point as before.
+    EXPECT_EQ(placedText(framed), QRectF(5, 5, 50, 8));
+    framed.objects.push_back(text(QStringLiteral("Text1"), QRectF(5, 5, 50, 8)));
+    EXPECT_EQ(placedText(framed), QRectF(10, 10, 50, 8));
+    // Room only above the point: found there.
+    ReportDefinition above = newReportDefinition();
+    above.objects = {Rectangle{QStringLiteral("Lower"), QRectF(0, 20, 190, 257), 0.2, Qt::black, Qt::yellow}};
+    EXPECT_EQ(objectBounds(placedNewObject(ObjectKind::Text, above, QPointF(5, 30))), QRectF(0, 0, 50, 8));
+    // A line lying across the point is stepped over too.
+    ReportDefinition ruled = newReportDefinition();
+    ruled.objects = {Line{QStringLiteral("Rule"), QPointF(0, 8), QPointF(190, 8), 0.2, Qt::black}};
+    EXPECT_EQ(placedText(ruled), QRectF(5, 9, 50, 8));
+
+    // Every kind added one after another on a shipped postcard: each clear of all
+    // the others and inside the printable area; the postal row in the printed frame.
+    const TemplateReadResult card = parseTemplate(shippedTemplate(QStringLiteral("hagaki_yoko_jitaku.fr3")),
+                                                  QStringLiteral("hagaki_yoko_jitaku.fr3"));
+    ASSERT_TRUE(card.definition);
+    ReportDefinition d = *card.definition;
+    const QRectF printable(QPointF(), d.page.printableArea().size());
+    for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Picture, ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::Text}) {
+        const ReportObject added = placedNewObject(kind, d, at);
+        const QRectF bounds = objectBounds(added);
+        EXPECT_TRUE(liesWithin(printable, bounds)) << objectName(added).toStdString();
+        for (const ReportObject &other : d.objects) {
+            const auto *frame = std::get_if<Rectangle>(&other);
+            if (frame && frame->fill.alpha() == 0)
+                continue; // its inside is free
+            EXPECT_FALSE(overlapping(bounds, objectBounds(other)))
+                << objectName(added).toStdString() << " on " << objectName(other).toStdString();
+        }
+        d.objects.push_back(added);
+    }
+    ReportDefinition upright = newReportDefinition();
+    upright.page.paperWidth = 100;
+    upright.page.paperHeight = 148;
+    upright.objects = {text(QStringLiteral("a"), QRectF(30, 0, 50, 8))};
+    const auto postal = std::get<PostalCodeBoxes>(placedNewObject(ObjectKind::PostalCode, upright, at));
+    EXPECT_FALSE(postal.drawFrames);
+    EXPECT_NEAR(postal.top + 10, kPostalFrameTop, 1e-9);
 }
 
 // ---------------------------------------------------------------------------

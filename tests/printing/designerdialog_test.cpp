@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <algorithm>
 
 using namespace printing;
 
@@ -98,6 +99,31 @@ bool near(const QPointF &a, const QPointF &b, double within = 1e-6)
     return std::abs(a.x() - b.x()) < within && std::abs(a.y() - b.y()) < within;
 }
 
+// Whether the view shows the whole paper as large as it fits (or at the
+// largest fitted zoom, for small paper).
+bool showsTheWholePage(const DesignView &view, const QSizeF &paper)
+{
+    const QRectF visible = view.mapToScene(view.viewport()->rect()).boundingRect();
+    if (!visible.contains(QRectF(QPointF(), paper)))
+        return false;
+    // The view fits the paper with a margin of desk around it.
+    const QSizeF desk = view.sceneRect().size();
+    const double filled = std::max(desk.width() / visible.width(), desk.height() / visible.height());
+    return filled > 0.95 || std::abs(view.zoom() - DesignView::kMaxFittedZoom) < 1e-9;
+}
+
+// A picture of the window when HARUNIRE_DESIGNER_SHOTS names a folder, to look at.
+void shoot(QWidget &window, const char *name)
+{
+    if (qEnvironmentVariableIsSet("HARUNIRE_DESIGNER_SHOTS"))
+        window.grab().save(QDir(qEnvironmentVariable("HARUNIRE_DESIGNER_SHOTS")).filePath(QString::fromLatin1(name)));
+}
+
+bool overlapping(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
 } // namespace
 
 class DesignerDialogTest : public QObject {
@@ -113,6 +139,9 @@ private Q_SLOTS:
     void previewShowsTheCurrentRecordWithTheEditsAndSaveAsRenames();
     void aPictureFileIsKeptBesideTheTemplateAndColoursComeFromTheDialog();
     void aFieldStillBeingTypedIsTakenWhenSaving();
+    void aBoxTurnedVerticalTurnsItsShapeInTheSameStep();
+    void aNewTemplateAndOtherPaperAreShownWhole();
+    void theFieldPickerNamesEveryFieldInJapanese();
 };
 
 void DesignerDialogTest::movesByKeysUndoesRedoesSavesAndReloads()
@@ -325,10 +354,16 @@ void DesignerDialogTest::newReportsAndObjectsStartWithTheDesignerDefaults()
     d.window->action(QStringLiteral("ActionAddRectangle"))->trigger();
     d.window->action(QStringLiteral("ActionAddPicture"))->trigger();
     QCOMPARE(d.doc().objectCount(), 5);
-    // New objects land inside the printable area.
+    // New objects land inside the printable area, none over another.
     const QRectF area(QPointF(), def.page.printableArea().size());
-    for (const ReportObject &object : d.doc().definition().objects)
-        QVERIFY(area.contains(objectBounds(object).topLeft()));
+    const std::vector<ReportObject> &added = d.doc().definition().objects;
+    for (size_t i = 0; i < added.size(); ++i) {
+        const QRectF r = objectBounds(added[i]);
+        QVERIFY(area.left() <= r.left() && r.right() <= area.right() && area.top() <= r.top() && r.bottom() <= area.bottom());
+        for (size_t j = 0; j < i; ++j)
+            QVERIFY2(!overlapping(objectBounds(added[i]), objectBounds(added[j])),
+                     qPrintable(printing::objectName(added[i]) + QStringLiteral(" on ") + printing::objectName(added[j])));
+    }
     // All of it is undone step by step, back to the template.
     while (d.doc().undoStack().canUndo())
         d.doc().undoStack().undo();
@@ -472,6 +507,112 @@ void DesignerDialogTest::aFieldStillBeingTypedIsTakenWhenSaving()
             QCOMPARE(postal->boxLefts, (std::vector<double>{1, 8, 15, 23, 30, 37, 44}));
     }
     QVERIFY(!d.window->isWindowModified());
+}
+
+void DesignerDialogTest::aBoxTurnedVerticalTurnsItsShapeInTheSameStep()
+{
+    Designer d;
+    d.open(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    d.window->action(QStringLiteral("ActionAddText"))->trigger();
+    const int added = d.window->selection().single();
+    QVERIFY(added >= 0);
+    auto *text = qobject_cast<QPlainTextEdit *>(d.window->propertyPanel()->editor(QStringLiteral("text")));
+    // Typed as an input method hands it over: the whole word in one key event.
+    QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QStringLiteral("東京都千代田区"), Qt::NoModifier);
+    QCOMPARE(std::get<TextBox>(d.doc().object(added)).text, QStringLiteral("東京都千代田区"));
+    const QRectF horizontal = objectBounds(d.doc().object(added));
+    QCOMPARE(horizontal.size(), QSizeF(50, 8));
+    const int steps = d.doc().undoStack().count();
+
+    auto *writing = qobject_cast<QComboBox *>(d.window->propertyPanel()->editor(QStringLiteral("writing")));
+    QVERIFY(writing);
+    writing->setFocus();
+    QTest::keyClick(writing, Qt::Key_Down);
+    QCOMPARE(std::get<TextBox>(d.doc().object(added)).style.writing, Writing::Vertical);
+    QCOMPARE(objectBounds(d.doc().object(added)), QRectF(horizontal.topLeft(), QSizeF(8, 50)));
+    // The panel shows the turned box.
+    auto *width = qobject_cast<QDoubleSpinBox *>(d.window->propertyPanel()->editor(QStringLiteral("width")));
+    QVERIFY(width);
+    QCOMPARE(width->value(), 8.0);
+    QCOMPARE(d.doc().undoStack().count(), steps + 1);
+    shoot(*d.window, "vertical.png");
+
+    // One undo: horizontal and wide again; back to horizontal by the panel likewise.
+    d.window->action(QStringLiteral("ActionUndo"))->trigger();
+    QCOMPARE(objectBounds(d.doc().object(added)), horizontal);
+    QCOMPARE(std::get<TextBox>(d.doc().object(added)).style.writing, Writing::Horizontal);
+    d.window->action(QStringLiteral("ActionRedo"))->trigger();
+    writing->setFocus();
+    QTest::keyClick(writing, Qt::Key_Up);
+    QCOMPARE(objectBounds(d.doc().object(added)), horizontal);
+}
+
+void DesignerDialogTest::aNewTemplateAndOtherPaperAreShownWhole()
+{
+    Designer d;
+    d.open(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    QVERIFY(showsTheWholePage(*d.view(), QSizeF(100, 148)));
+    d.view()->setZoom(0.5);
+
+    // A new template: A4, shown whole.
+    d.window->action(QStringLiteral("ActionNew"))->trigger();
+    QVERIFY(showsTheWholePage(*d.view(), QSizeF(210, 297)));
+    const double a4 = d.view()->zoom();
+
+    // The paper changed in the panel, step by step down to a postcard: each shown whole.
+    auto paper = [&d] { return qobject_cast<QComboBox *>(d.window->propertyPanel()->editor(QStringLiteral("paper"))); };
+    QVERIFY(paper());
+    for (int steps = 0; paper()->currentData().toString() != QStringLiteral("Postcard"); ++steps) {
+        QVERIFY(steps < 10);
+        paper()->setFocus();
+        QTest::keyClick(paper(), Qt::Key_Down);
+        QVERIFY(showsTheWholePage(*d.view(), d.doc().definition().page.size()));
+    }
+    QCOMPARE(d.doc().definition().page.size(), QSizeF(100, 148));
+    QVERIFY(d.view()->zoom() > a4);
+    shoot(*d.window, "postcard.png");
+
+    // Undone, A4 again, and shown whole again.
+    d.view()->setZoom(3.0);
+    while (d.doc().definition().page.size() != QSizeF(210, 297))
+        d.window->action(QStringLiteral("ActionUndo"))->trigger();
+    QVERIFY(showsTheWholePage(*d.view(), QSizeF(210, 297)));
+    QCOMPARE(d.view()->zoom(), a4);
+}
+
+void DesignerDialogTest::theFieldPickerNamesEveryFieldInJapanese()
+{
+    Designer d;
+    d.open(QStringLiteral("hagaki_yoko_jitaku.fr3"));
+    d.window->action(QStringLiteral("ActionAddText"))->trigger();
+    FieldPicker *picker = d.window->propertyPanel()->fieldPicker();
+    auto *sources = picker->findChild<QComboBox *>(QStringLiteral("FieldPickerSource"));
+    auto *fields = picker->findChild<QListWidget *>(QStringLiteral("FieldPickerFields"));
+    QVERIFY(sources && fields);
+    QMap<QString, QString> seen; // "source field" → what the list shows
+    for (int source = 0; source < sources->count(); ++source) {
+        sources->setFocus();
+        QTest::keyClick(sources, source == 0 ? Qt::Key_Home : Qt::Key_Down);
+        QCOMPARE(sources->currentIndex(), source);
+        QVERIFY(fields->count() > 0);
+        for (int row = 0; row < fields->count(); ++row) {
+            const QString field = fields->item(row)->data(Qt::UserRole).toString();
+            const QString shown = fields->item(row)->text();
+            QVERIFY2(shown.startsWith(field + u'　'), qPrintable(shown));
+            const QString caption = shown.mid(field.size() + 1);
+            // Every caption is Japanese: not the stored name again, not plain ASCII.
+            QVERIFY2(caption != field, qPrintable(shown));
+            QVERIFY2(std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() > 0x7f; }),
+                     qPrintable(shown));
+            seen.insert(sources->currentData().toString() + u' ' + field, caption);
+        }
+    }
+    QCOMPARE(seen.value(QStringLiteral("frxDBDataset1 Counter")), QStringLiteral("通し番号"));
+    QCOMPARE(seen.value(QStringLiteral("frxDBDataset1 IsInsatu")), QStringLiteral("印刷"));
+    QCOMPARE(seen.value(QStringLiteral("frxDBDatasetAll Jusho1")), QStringLiteral("住所１"));
+    QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Counter")), QStringLiteral("通し番号"));
+    QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Satueibi")), QStringLiteral("撮影日"));
+    QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Oboegaki")), QStringLiteral("覚書き"));
 }
 
 QTEST_MAIN(DesignerDialogTest)

@@ -15,7 +15,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 using namespace printing;
 
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void aLabelSheetStartsAtTheChosenLabel();
     void savesAsPdfAndPrintsToTheChosenPrinter();
     void feedCorrectionIsKeptPerPrinter();
+    void theOneRecordPreviewShowsEveryTool();
 
 private:
     TestProfile m_profile;
@@ -181,6 +184,30 @@ void PreviewDialogTest::feedCorrectionIsKeptPerPrinter()
     ReportPreviewDialog again(preview, dialogs);
     QCOMPARE(again.findChild<QDoubleSpinBox *>(QStringLiteral("DoubleSpinBoxOffsetRight"))->value(), 1.5);
     QCOMPARE(again.findChild<QDoubleSpinBox *>(QStringLiteral("DoubleSpinBoxOffsetDown"))->value(), -0.7);
+}
+
+// No tool is left behind the tool bar's overflow button: the dialog opens as
+// wide as its bars (the test's screen, a laptop's, has the room).
+void PreviewDialogTest::theOneRecordPreviewShowsEveryTool()
+{
+    ReportPreview preview(prepared(QStringLiteral("hagaki_tate_jitaku.fr3"), 1), m_fonts);
+    ScriptedDialogs dialogs;
+    ReportPreviewDialog dialog(preview, dialogs);
+    dialog.showAsReportAsks();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!(dialog.windowState() & Qt::WindowMaximized));
+    QVERIFY(dialog.width() <= dialog.screen()->availableGeometry().width());
+    const QList<QToolBar *> bars = dialog.findChildren<QToolBar *>();
+    QCOMPARE(bars.size(), 2);
+    for (QToolBar *bar : bars) {
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget *shown = bar->widgetForAction(action);
+            QVERIFY2(shown && shown->isVisible(), qPrintable(bar->objectName() + QStringLiteral(": ") + action->text()));
+        }
+    }
 }
 
 QTEST_MAIN(PreviewDialogTest)

@@ -1,4 +1,5 @@
 #include "pageoutput.h"
+#include "reportrenderer.h"
 #include "qtprinters.h"
 #include "rendertestsupport.h"
 #include "textlayout.h"
@@ -191,6 +192,52 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
                 EXPECT_FALSE(boxes[i].rect.intersects(boxes[j].rect))
                     << name.toStdString() << " " << boxes[i].name.toStdString() << " " << boxes[j].name.toStdString();
             }
+        }
+    }
+}
+
+TEST_F(RenderTest, TheLinesOfAnAddressShareOneSize)
+{
+    QMap<QString, QVariant> longLine = ordinaryRecord();
+    longLine.insert(QStringLiteral("Jusho1"), QStringLiteral("北海道札幌市中央区大通西二十一丁目一番地三号鬱鷹鑑麟龍靄驪鸞籠懸鬱鷹鑑"));
+    longLine.insert(QStringLiteral("KaishaJusho1"), longLine.value(QStringLiteral("Jusho1")));
+    QStringList all = kPostcards;
+    all << QStringLiteral("label_jitaku.fr3") << QStringLiteral("label_kinmusaki.fr3");
+    for (const QString &name : all) {
+        const bool work = name.contains(QStringLiteral("kinmusaki"));
+        const QString line1 = work ? QStringLiteral("KaishaJusho1") : QStringLiteral("Jusho1");
+        const QString line2 = work ? QStringLiteral("KaishaJusho2") : QStringLiteral("Jusho2");
+        QMap<QString, QVariant> record = longLine;
+        record.insert(QStringLiteral("KaishaJusho2"), QStringLiteral("コバルティアビル3階"));
+        // The second label keeps short lines: its size is its own.
+        QMap<QString, QVariant> second = ordinaryRecord();
+        second.insert(QStringLiteral("KaishaJusho2"), QStringLiteral("コバルティアビル3階"));
+        const PreparedReport report = prepareWith(shipped(name), {record, second});
+        const PreparedPage page = report.pageAt(0);
+        const auto layouts = groupedTextLayouts(fonts, page);
+        std::vector<std::pair<QString, double>> sizes; // name, size, in page order
+        for (size_t i = 0; i < page.objects.size(); ++i) {
+            const auto *box = std::get_if<TextBox>(&page.objects[i]);
+            if (box && (box->name == line1 || box->name == line2)) {
+                ASSERT_TRUE(layouts[i].has_value()) << name.toStdString() << " " << box->name.toStdString();
+                sizes.emplace_back(box->name, layouts[i]->pointSize);
+                // Still inside its box at the group's size.
+                EXPECT_TRUE(inside(inkBounds(renderObjects(fonts, report.page.size(), {page.objects[i]})), box->rect))
+                    << name.toStdString();
+            }
+        }
+        ASSERT_GE(sizes.size(), 2u) << name.toStdString();
+        const TextBox &shortLine = *std::get_if<TextBox>(&*std::find_if(page.objects.begin(), page.objects.end(), [&](const ReportObject &o) {
+            const auto *t = std::get_if<TextBox>(&o);
+            return t && t->name == line2;
+        }));
+        const double ownSize = layoutText(fonts, shortLine.text, shortLine.style, shortLine.rect).pointSize;
+        EXPECT_LT(sizes[0].second, ownSize) << name.toStdString() << ": the long line shrinks";
+        EXPECT_DOUBLE_EQ(sizes[0].second, sizes[1].second) << name.toStdString() << ": both lines of the first address";
+        if (report.isLabelSheet()) {
+            ASSERT_EQ(sizes.size(), 4u) << name.toStdString();
+            EXPECT_DOUBLE_EQ(sizes[2].second, sizes[3].second) << name.toStdString();
+            EXPECT_GT(sizes[2].second, sizes[0].second) << name.toStdString() << ": the next label's size is its own";
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "builtinreports.h"
+#include "declaredsize.h"
 #include "dtmjushoroku.h"
 #include "fieldexpression.h"
+#include "preparation.h"
 #include "qtprinters.h"
 #include "reportmodule.h"
 #include "scriptedreportprompter.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace printing;
 
@@ -223,6 +226,36 @@ TEST_F(ReportRunTest, LoadingFollowsTheFailureRules)
     EXPECT_FALSE(prompter.messages.messages[0].text.contains(QStringLiteral("ハルニレ")));
 }
 
+TEST_F(ReportRunTest, VerticalCardsPrintChomeNumbersAsReadAndHouseNumbersDigitByDigit)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"Jusho1", QStringLiteral("北海道札幌市中央区大通西21丁目1-3")}, {"Jusho2", QStringLiteral("ハルニレ荘103号")},
+         {"KaishaJusho1", QStringLiteral("千代田区丸の内2丁目10-1")}});
+    const struct {
+        const char *file;
+        const char *line1Box;
+        const char *line1;
+    } cards[] = {
+        {"hagaki_tate_jitaku.fr3", "Jusho1", "北海道札幌市中央区大通西二十一丁目一ー三"},
+        {"hagaki_tate_kinmusaki.fr3", "KaishaJusho1", "千代田区丸の内二丁目一〇ー一"},
+    };
+    for (const auto &card : cards) {
+        Report &report = reports.frxReport1();
+        const QString path = writeFile(QString::fromLatin1(card.file), shippedTemplate(QString::fromLatin1(card.file)));
+        ASSERT_TRUE(report.LoadFromFile(path, prompter)) << card.file;
+        prompter.printing.previews.clear();
+        ASSERT_TRUE(report.ShowReport(prompter)) << card.file;
+        const PreparedReport &prepared = prompter.printing.previews.front();
+        EXPECT_EQ(textOf(prepared, 0, card.line1Box), QString::fromUtf8(card.line1)) << card.file;
+        if (QString::fromLatin1(card.line1Box) == u"Jusho1") {
+            EXPECT_EQ(textOf(prepared, 0, "Jusho2"), QStringLiteral("ハルニレ荘一〇三号"));
+        }
+    }
+    EXPECT_EQ(textOf(prompter.printing.previews.front(), 0, "KaishaJusho2"), QString());
+    // The record itself keeps the digits as typed.
+    EXPECT_EQ(storedText(QStringLiteral("Jusho1")), QStringLiteral("北海道札幌市中央区大通西21丁目1-3"));
+}
+
 TEST_F(ReportRunTest, NothingToPrintIsSaidInsteadOfAnEmptyPreview)
 {
     EXPECT_FALSE(reports.frxReport1().ShowReport(prompter));
@@ -307,4 +340,102 @@ TEST_F(ReportRunTest, CardsWithoutAnAddressAreLeftOutWhenTheUserSaysSo)
     prompter.printing.emptyAddressQuestions.clear();
     EXPECT_TRUE(reports.frxReport1().ShowReport(prompter));
     EXPECT_TRUE(prompter.printing.emptyAddressQuestions.isEmpty());
+}
+
+// A picture file a template names is read only when it is a regular file of a
+// sane size whose picture declares a sane size; otherwise the picture is left
+// out and the preview says why, once per file. Nothing hangs on a pipe or
+// fills memory from a device.
+TEST_F(ReportRunTest, PictureFilesAreReadWithinLimitsOrLeftOutWithAWarning)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(64) << 20) + 1)); // sparse
+    }
+    auto write = [&dir](const char *name, const QByteArray &data) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    };
+    const QByteArray logo = declaredsize::pngDeclaring(2, 2);
+    write("logo.png", logo);
+    write("claims.png", declaredsize::pngDeclaring(20000, 20000));
+    write("claims.jpg", declaredsize::jpegDeclaring(20000, 20000));
+
+    struct Case {
+        QString file;
+        bool kept;
+        QString warning;
+    };
+    const Case cases[] = {
+        {QStringLiteral("logo.png"), true, QString()},
+        {QStringLiteral("/dev/zero"), false, QStringLiteral("画像ファイル「/dev/zero」は印刷しません：普通のファイルではありません")},
+        {QStringLiteral("pipe.png"), false, QStringLiteral("画像ファイル「pipe.png」は印刷しません：普通のファイルではありません")},
+        {dir.path(), false, QStringLiteral("画像ファイル「%1」は印刷しません：Is a directory").arg(dir.path())},
+        {QStringLiteral("large.png"), false, QStringLiteral("画像ファイル「large.png」は印刷しません：64 MB より大きいファイルです")},
+        {QStringLiteral("claims.png"), false, QStringLiteral("画像ファイル「claims.png」は印刷しません：画像が大きすぎます")},
+        {QStringLiteral("claims.jpg"), false, QStringLiteral("画像ファイル「claims.jpg」は印刷しません：画像が大きすぎます")},
+        {QStringLiteral("gone.png"), false, QStringLiteral("画像ファイル「gone.png」は印刷しません：No such file or directory")},
+    };
+    ReportDefinition def;
+    QStringList warnings;
+    for (const Case &c : cases) {
+        // Twice: a file is read once, and its warning said once.
+        for (int copy = 0; copy < 2; ++copy)
+            def.objects.push_back(Picture{c.file, QRectF(0, 0, 10, 10), QString(), c.file, true, {}});
+        if (!c.warning.isEmpty())
+            warnings << c.warning;
+    }
+    PrepareOptions options;
+    options.templateFolder = dir.path();
+    const PrepareResult prepared = prepareReport(def, reports.sources(), options);
+    ASSERT_EQ(prepared.report.units.size(), 1u);
+    const PreparedPage &page = prepared.report.units[0];
+    for (size_t i = 0; i < page.objects.size(); ++i) {
+        const auto &picture = std::get<Picture>(page.objects[i]);
+        SCOPED_TRACE(picture.file.toStdString());
+        EXPECT_EQ(picture.data.isEmpty(), !cases[i / 2].kept);
+    }
+    EXPECT_EQ(std::get<Picture>(page.objects[0]).data, logo);
+    EXPECT_EQ(prepared.warnings, warnings);
+
+    // The window's preview shows the page after the warnings.
+    const QString path = dir.filePath(QStringLiteral("pictures.fr3"));
+    def.page = PageSetup{100, 148, Orientation::Portrait, Margins{0, 0, 0, 0}};
+    QString error;
+    ASSERT_TRUE(saveTemplateFile(path, def, &error));
+    Report &report = reports.frxReport1();
+    ASSERT_TRUE(report.LoadFromFile(path, prompter));
+    EXPECT_TRUE(report.ShowReport(prompter));
+    EXPECT_EQ(prompter.messages.texts(), warnings);
+    EXPECT_EQ(prompter.printing.previews.size(), 1);
+}
+
+// A photo whose header claims a huge size is left out of the print, with a
+// warning; the photos that fit print.
+TEST_F(ReportRunTest, APhotoClaimingAHugeSizeIsLeftOut)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    store::Dataset &photos = dm.DBTableGazou();
+    for (const QByteArray &picture : {declaredsize::pngDeclaring(2, 2), declaredsize::jpegDeclaring(20000, 20000)}) {
+        ASSERT_TRUE(photos.append());
+        photos.setBlob(u"Gazou", picture);
+        ASSERT_TRUE(photos.post());
+    }
+    ReportDefinition def;
+    def.mainDataSource = QStringLiteral("frxDBDatasetGazou");
+    def.objects.push_back(Picture{QStringLiteral("Photo"), QRectF(0, 0, 10, 10),
+                                  QStringLiteral("[frxDBDatasetGazou.\"Gazou\"]"), QString(), true, {}});
+    const PrepareResult prepared = prepareReport(def, reports.sources());
+    ASSERT_EQ(prepared.report.units.size(), 2u);
+    int printed = 0;
+    for (const PreparedPage &page : prepared.report.units)
+        printed += !std::get<Picture>(page.objects[0]).data.isEmpty();
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(prepared.warnings, QStringList{QStringLiteral("写真を印刷しません：画像が大きすぎます")});
 }

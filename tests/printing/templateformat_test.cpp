@@ -2,12 +2,15 @@
 #include "builtinreports.h"
 #include "printeroffset.h"
 #include "qtprinters.h"
+#include "templatefilename.h"
 #include "templateformat.h"
 #include "templateinstall.h"
 #include "testenvironment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace printing;
 
@@ -32,6 +35,7 @@ ReportDefinition everyKindOfObject()
     style.distributeMaxGap = 0.5;
     style.lineSpacing = 1.5;
     style.verticalConversion = true;
+    style.chomeInTensForm = true;
     def.objects.push_back(TextBox{QStringLiteral("Jusho1"), QRectF(80, 26, 8, 92),
                                   QStringLiteral("<&> \"引用\"\n二行目 [frxDBDatasetAll.\"Jusho1\"]"), style});
     PostalCodeBoxes postal;
@@ -193,6 +197,104 @@ TEST(TemplateFormat, TheShippedTemplatesAreValid)
     }
 }
 
+// An element the format does not know is damage at any depth, also inside
+// elements whose content used to be skipped; a deep nest is refused at its
+// first element, without walking it.
+TEST(TemplateFormat, RefusesUnknownElementsAtAnyDepth)
+{
+    const char *const inside[] = {
+        "<page paper-width=\"100\" paper-height=\"148\">%1</page>",
+        "<data main-source=\"frxDBDataset1\">%1</data>",
+        "<labels cell-width=\"10\" cell-height=\"10\">%1</labels>",
+        "<preview zoom=\"100\">%1</preview>",
+        "<picture file=\"logo.png\">%1</picture>",
+        "<line>%1</line>",
+        "<rect>%1</rect>",
+        "<text>%1</text>",
+        "<postal-code x=\"1 2\">%1</postal-code>",
+    };
+    for (const char *element : inside) {
+        SCOPED_TRACE(element);
+        for (const QString &child : {QStringLiteral("<b/>"), QStringLiteral("<!-- note --><b><c><d/></c></b>"),
+                                     QStringLiteral("<page/>")}) {
+            const QByteArray content = "<harunire-report version=\"1\">\n" +
+                                       QString::fromUtf8(element).arg(child).toUtf8() + "</harunire-report>";
+            const TemplateReadResult read = parseTemplate(content, QStringLiteral("t.fr3"));
+            EXPECT_FALSE(read.definition) << content.toStdString();
+            EXPECT_EQ(int(read.error.kind), int(TemplateError::Kind::Damaged));
+            EXPECT_TRUE(read.error.message.startsWith(QStringLiteral("レポートテンプレート「t.fr3」が壊れています（2行目：")))
+                << read.error.message.toStdString();
+        }
+    }
+    // Comments and blanks inside an element are no elements.
+    EXPECT_TRUE(parseTemplate("<harunire-report version=\"1\"><page>\n <!-- A4 --> </page><line/></harunire-report>",
+                              QStringLiteral("t.fr3"))
+                    .definition);
+
+    const int depth = 500000;
+    const QByteArray nest = "<harunire-report version=\"1\"><page>" + QByteArray("<a>").repeated(depth) +
+                            QByteArray("</a>").repeated(depth) + "</page></harunire-report>";
+    ASSERT_LT(nest.size(), kMaxTemplateBytes);
+    const TemplateReadResult deep = parseTemplate(nest, QStringLiteral("t.fr3"));
+    EXPECT_FALSE(deep.definition);
+    EXPECT_EQ(deep.error.message, QStringLiteral("レポートテンプレート「t.fr3」が壊れています（1行目：知らない要素 <a> があります）。"));
+}
+
+// A file over the size limit is refused before it is parsed, and only a
+// regular file is read: a device or a pipe is no template, and nothing waits.
+TEST(TemplateFormat, RefusesLargeFilesAndWhatIsNoFile)
+{
+    const QByteArray good = shippedTemplate(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    const QByteArray padded = good + QByteArray("<!--") + QByteArray(kMaxTemplateBytes, ' ') + QByteArray("-->");
+    const QString tooLarge = QStringLiteral("レポートテンプレート「t.fr3」が壊れています（4 MB より大きいファイルです）。");
+    const TemplateReadResult parsed = parseTemplate(padded, QStringLiteral("t.fr3"));
+    EXPECT_FALSE(parsed.definition);
+    EXPECT_EQ(int(parsed.error.kind), int(TemplateError::Kind::Damaged));
+    EXPECT_EQ(parsed.error.message, tooLarge);
+
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("t.fr3"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(good);
+        ASSERT_TRUE(file.resize(kMaxTemplateBytes + 1));
+    }
+    const TemplateReadResult read = readTemplateFile(big);
+    EXPECT_FALSE(read.definition);
+    EXPECT_EQ(read.error.message, tooLarge);
+    // Just within the limit it is read (trailing blanks are no damage).
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(good + QByteArray(kMaxTemplateBytes - good.size(), ' '));
+    }
+    EXPECT_TRUE(readTemplateFile(big).definition);
+
+    const QString pipe = dir.filePath(QStringLiteral("pipe.fr3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {QStringLiteral("/dev/zero"), pipe}) {
+        const TemplateReadResult device = readTemplateFile(path);
+        EXPECT_FALSE(device.definition);
+        EXPECT_EQ(int(device.error.kind), int(TemplateError::Kind::NotATemplate)) << path.toStdString();
+    }
+}
+
+// The example of docs/report-templates.md is a template the format takes.
+TEST(TemplateFormat, TheDocumentedExampleLoads)
+{
+    QFile doc(QStringLiteral(HARUNIRE_SOURCE_DIR "/docs/report-templates.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype begin = text.indexOf("```xml\n");
+    ASSERT_GE(begin, 0);
+    const qsizetype end = text.indexOf("```", begin + 7);
+    const TemplateReadResult read = parseTemplate(text.mid(begin + 7, end - begin - 7), QStringLiteral("example.fr3"));
+    ASSERT_TRUE(read.definition) << read.error.message.toStdString();
+    EXPECT_EQ(read.definition->objects.size(), 4u);
+    EXPECT_EQ(read.definition->mainDataSource, QStringLiteral("frxDBDataset1"));
+}
+
 TEST(PrinterOffsetSetting, KeptPerPrinterAndReadSafely)
 {
     TestProfile profile;
@@ -206,4 +308,25 @@ TEST(PrinterOffsetSetting, KeptPerPrinterAndReadSafely)
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Canon_TS8330")), (PrinterOffset{1.5, -0.5}));
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Other")), (PrinterOffset{0, 0}));
     EXPECT_EQ(PrinterOffset::load(settings, QStringLiteral("Broken")), (PrinterOffset{0, kMaxPrinterOffsetMm}));
+}
+
+TEST(TemplateFileName, ANewNameWithoutAnExtensionGetsTheTemplates)
+{
+    struct Case {
+        const char *typed;
+        bool exists;
+        const char *expected;
+    } cases[] = {
+        {"/docs/mine", false, "/docs/mine.fr3"},
+        {"/docs/mine.fr3", false, "/docs/mine.fr3"},
+        {"/docs/mine.", false, "/docs/mine.fr3"},          // the dot is not doubled
+        {"/docs/mine", true, "/docs/mine"},                // an existing file is what was chosen
+        {"/docs/mine.xml", false, "/docs/mine.xml"},       // an extension of its own is kept
+        {"/docs/v1.2/mine", false, "/docs/v1.2/mine.fr3"}, // a dot in a folder is no extension
+        {"年賀状", false, "年賀状.fr3"},
+        {"", false, ""},                                   // cancelled
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(templateFileName(QString::fromUtf8(c.typed), c.exists), QString::fromUtf8(c.expected)) << c.typed;
+    EXPECT_EQ(templateFileFilters(), (QStringList{QStringLiteral("レポートファイル (*.fr3)"), QStringLiteral("すべてのファイル (*)")}));
 }

@@ -276,6 +276,31 @@ TEST(Startup, AReadOnlyBookIsToldAndOpensForReading)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// Nothing could create the postal-code table there: an empty one stands in,
+// without the connection failure the attach of a missing file would give.
+TEST(Startup, AReadOnlyBookWithoutAPostalTableOpensWithAnEmptyOne)
+{
+    TestProfile profile;
+    {
+        ScriptedPrompter prompter;
+        TDtmJushoroku dm(prompter, QString());
+        addPerson(dm, QStringLiteral("山田"));
+    }
+    ASSERT_TRUE(QFile::remove(profile.dataDir() + QStringLiteral("/ZipAddrs.db")));
+    ReadOnlyDirectory readOnly(profile.dataDir(), profile.path(QStringLiteral("cd-rom")));
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no way to make a read-only directory here";
+
+    ScriptedPrompter prompter;
+    TDtmJushoroku dm(prompter, readOnly.path());
+    EXPECT_EQ(prompter.texts(),
+              QStringList({readOnly.path() + QStringLiteral("は読み取り専用です。変更は保存できません。")}));
+    EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 1);
+    EXPECT_TRUE(dm.DBTableZipAddrs().isActive());
+    EXPECT_TRUE(dm.postalTableIsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(readOnly.path() + QStringLiteral("/ZipAddrs.db")));
+}
+
 TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
 {
     TestProfile profile;

@@ -218,11 +218,12 @@ TEST_F(PostalCodeLookup, TheLineKeepsWhatFitsItsSixtyBytes)
 
 class EmptyPostalCodeTable : public AddressBookTest {};
 
-TEST_F(EmptyPostalCodeTable, FindsNothing)
+// Nothing could be found in it: the user learns the table is empty, and where a full one comes from.
+TEST_F(EmptyPostalCodeTable, SaysTheTableIsEmpty)
 {
     addRecord(QStringLiteral("山田"));
     EXPECT_EQ(lookUpAddress(dm, QStringLiteral("100-0001"), AddressSide::Home, prompter), LookupOutcome::NotFound);
-    EXPECT_EQ(prompter.texts(), QStringList({kNotFound}));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("郵便番号の表が空です。寄り道で KEN_ALL.CSV から作ってください。")}));
     EXPECT_EQ(addresses().state(), Dataset::State::Browse);
 }
 

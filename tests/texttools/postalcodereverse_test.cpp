@@ -195,13 +195,30 @@ TEST_F(ReverseLookup, NothingIsPreparedFromAMissingFileAndNoFileIsMade)
 
 class EmptyPostalTable : public AddressBookTest {};
 
-TEST_F(EmptyPostalTable, FindsNoCode)
+TEST_F(EmptyPostalTable, SaysTheTableIsEmpty)
 {
     LazyPostalAddressIndex index;
     addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("東京都千代田区丸の内")}});
     EXPECT_EQ(lookUpPostalCode(dm, QStringLiteral("___-____"), AddressSide::Home, prompter, index),
               LookupOutcome::NotFound);
-    EXPECT_EQ(prompter.texts(), QStringList({kNotFound}));
+    EXPECT_EQ(prompter.texts(), QStringList({postalTableEmptyMessage()}));
+}
+
+// A table replaced while the program runs is read anew once the index is reset.
+TEST_F(EmptyPostalTable, AResetIndexReadsTheTableAgain)
+{
+    LazyPostalAddressIndex index;
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("東京都千代田区丸の内")}});
+    EXPECT_EQ(index.get(dm.database()).placeCount(), 0);
+    store::SqliteStatement insert = dm.database().prepare(QStringLiteral(
+        "INSERT INTO \"ZipAddrs\".\"ZipAddrs\" (\"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\") "
+        "VALUES ('1000005', '東京都', '千代田区', '丸の内')"));
+    insert.run();
+    EXPECT_EQ(index.get(dm.database()).placeCount(), 0);
+    index.reset();
+    EXPECT_EQ(lookUpPostalCode(dm, QStringLiteral("___-____"), AddressSide::Home, prompter, index),
+              LookupOutcome::Written);
+    EXPECT_EQ(addresses().text(u"YubinBango"), QStringLiteral("100-0005"));
 }
 
 } // namespace

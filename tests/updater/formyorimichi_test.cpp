@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void cleanup();
 
     void opensWaitingWithItsControls();
+    void instructionsFollowTodaysDownload_data();
+    void instructionsFollowTodaysDownload();
     void runButtonFollowsFileName_data();
     void runButtonFollowsFileName();
     void browseButtonFillsTheEdit();
@@ -164,22 +167,59 @@ void FormYorimichiTest::opensWaitingWithItsControls()
 
     auto *editor = control<QPlainTextEdit>("Editor1");
     QVERIFY(!editor->isEnabled());
-    const QStringList lines = editor->toPlainText().split(u'\n');
-    QCOMPARE(lines.size(), 8);
-    QCOMPARE(lines.first(), u"まず、郵便事業(株) https://www.post.japanpost.jp/zipcode/download.html の"_s);
-    QCOMPARE(lines.last(), u"新しいデータで更新されます。"_s);
-    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!editor->font().underline());
 
     QCOMPARE(control<QLabel>("LabelZipUrl")->text(), u"https://www.post.japanpost.jp/zipcode/download.html"_s);
     QCOMPARE(control<QLabel>("Label1")->text(), u"読み込みたいKEN_ALL.CSVを選択してください。"_s);
     QVERIFY(control<QLabel>("Label2")->text().contains(u'\n'));
     QCOMPARE(control<QLineEdit>("LMDFileOpenEdit1")->text(), QString());
-    QCOMPARE(control<QLineEdit>("LMDFileOpenEdit1")->findChild<QToolButton *>()->width(), 18);
+    // The browse button is a normal button beside the edit, not a sliver inside it.
+    auto *browse = control<QPushButton>("ButtonBrowse");
+    QCOMPARE(browse->size(), browse->sizeHint());
+    QVERIFY(browse->width() >= 40 && browse->height() >= 24);
+    QVERIFY(!browse->geometry().intersects(control<QLineEdit>("LMDFileOpenEdit1")->geometry()));
+    QVERIFY(form.rect().contains(browse->geometry()));
     QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 0);
     QCOMPARE(control<QPushButton>("BitBtnExecUpdate")->text(), u"更新実行"_s);
     QVERIFY(!control<QPushButton>("BitBtnExecUpdate")->isEnabled());
     QCOMPARE(control<QPushButton>("BitBtnClose")->text(), u"閉じる(&C)"_s);
     QVERIFY(m_prompter.messages.isEmpty());
+}
+
+// The steps as they are today: Japan Post's zip, KEN_ALL.CSV out of it, the run
+// button, and the folder the title bar shows, all of it readable in the box.
+void FormYorimichiTest::instructionsFollowTodaysDownload_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("folderGiven") << u"<root>/given"_s;
+    QTest::newRow("noFolder") << QString();
+}
+
+void FormYorimichiTest::instructionsFollowTodaysDownload()
+{
+    QFETCH(QString, argument);
+    FormYorimichi &form = open(argument.replace(u"<root>"_s, m_root->path()));
+    auto *editor = control<QPlainTextEdit>("Editor1");
+    const QString text = editor->toPlainText();
+    for (const QString &step : {u"日本郵便"_s, u"「住所の郵便番号（全国一括）」の zip ファイル"_s, u"展開"_s,
+                                u"KEN_ALL.CSV"_s, u"「更新実行」"_s, u"タイトルバーに表示されているフォルダ"_s}) {
+        QVERIFY2(text.contains(step), qPrintable(step));
+    }
+    for (const QString &stale : {u"郵便事業"_s, u"lzh"_s, u"ZipTable"_s, u"このプログラムのあるフォルダ"_s})
+        QVERIFY2(!text.contains(stale, Qt::CaseInsensitive), qPrintable(stale));
+    // The folder the text points at is the one the table goes into.
+    QVERIFY(form.windowTitle().endsWith(form.tableDirectory()));
+
+    // No line is underlined, and the last one ends inside the box.
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange &range : block.textFormats())
+            QVERIFY(!range.format.fontUnderline());
+    }
+    QVERIFY(!editor->font().underline());
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY2(editor->cursorRect(end).bottom() <= editor->viewport()->height(),
+             qPrintable(u"the text ends at %1 of %2"_s.arg(editor->cursorRect(end).bottom()).arg(editor->viewport()->height())));
 }
 
 void FormYorimichiTest::runButtonFollowsFileName_data()
@@ -213,7 +253,7 @@ void FormYorimichiTest::browseButtonFillsTheEdit()
 {
     open(m_tableDirectory);
     auto *edit = control<QLineEdit>("LMDFileOpenEdit1");
-    auto *browse = edit->findChild<QToolButton *>();
+    auto *browse = control<QPushButton>("ButtonBrowse");
 
     m_dialogAnswer = kSample;
     QTest::mouseClick(browse, Qt::LeftButton);
@@ -279,7 +319,7 @@ void FormYorimichiTest::tabVisitsTheControlsInOrder()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     typeFileName(u"KEN_ALL.CSV"_s);
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("LMDFileOpenEdit1"));
-    for (const char *next : {"BitBtnExecUpdate", "BitBtnClose", "ProgressBar1", "LMDFileOpenEdit1"}) {
+    for (const char *next : {"ButtonBrowse", "BitBtnExecUpdate", "BitBtnClose", "ProgressBar1", "LMDFileOpenEdit1"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
     }
