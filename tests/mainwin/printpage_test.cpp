@@ -90,6 +90,7 @@ private Q_SLOTS:
     void anEditTypedOnThePrintPageIsStoredAndPrinted();
     void templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory();
     void allRecordsRunsFollowTheSelection();
+    void aRunAsksAboutCardsWithoutAnAddress();
     void theDesignButtonsOpenTheDesignerOverTheirReportObject();
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
@@ -267,6 +268,28 @@ void PrintPageTest::allRecordsRunsFollowTheSelection()
     QVERIFY(labels.isLabelSheet());
     QCOMPARE(labels.units.size(), size_t(3));
     QCOMPARE(labels.pageCount(), 1);
+}
+
+void PrintPageTest::aRunAsksAboutCardsWithoutAnAddress()
+{
+    Window w;
+    w.addPerson(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"), QStringLiteral("勤務先"));
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"), QStringLiteral("勤務先"));
+    store::Dataset &t = w.addresses();
+    QVERIFY(t.edit());
+    t.setText(u"KaishaYubin", QStringLiteral("060-0001"));
+    QVERIFY(t.post());
+    w.putShipped(QStringLiteral("hagaki_yoko_kinmusaki_all.fr3"));
+    using Answer = printing::ReportPrompter::EmptyAddressAnswer;
+    w.prompter.printing.emptyAddressAnswers = {Answer::LeaveOut, Answer::PrintAnyway, Answer::Cancel};
+    for (int run = 0; run < 3; ++run)
+        w.press("ButtonYokoKinmuAll");
+    QCOMPARE(w.prompter.printing.emptyAddressQuestions,
+             QStringList(3, QStringLiteral("宛先の住所が空の住所が 1 件あります。")));
+    QCOMPARE(w.previews().size(), 2);
+    QCOMPARE(w.previews()[0].pageCount(), 1);
+    QCOMPARE(nameOn(w.previews()[0], 0), QStringLiteral("青木"));
+    QCOMPARE(w.previews()[1].pageCount(), 2);
 }
 
 namespace {
