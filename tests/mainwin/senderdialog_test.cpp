@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,14 @@ std::optional<store::Sender> edit(const store::Sender &current, const std::funct
         }
     });
     return prompter.editSender(current);
+}
+
+// Japanese text arrives from the input method as a committed string.
+void commit(QWidget *target, const QString &text)
+{
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(target, &typed);
 }
 
 template <typename T>
@@ -95,24 +104,27 @@ void SenderDialogTest::keysFillEveryFieldAndOkGivesTheSender()
 {
     const std::optional<store::Sender> sender = edit(store::Sender(), [](QDialog *dialog) {
         QWidget *focus = QApplication::focusWidget();
-        QTest::keyClicks(focus, QStringLiteral(" 鈴木　一 "));
+        QTest::keyClick(focus, Qt::Key_Space);
+        commit(focus, QStringLiteral("鈴木　一"));
+        QTest::keyClick(focus, Qt::Key_Space);
         QTest::keyClick(focus, Qt::Key_Tab);
         // Joint names one a line: Return in the list starts the next one.
         focus = QApplication::focusWidget();
         QCOMPARE(focus->objectName(), QStringLiteral("MemoSenderJointNames"));
-        QTest::keyClicks(focus, QStringLiteral("美智子"));
+        commit(focus, QStringLiteral("美智子"));
         QTest::keyClick(focus, Qt::Key_Return);
         QTest::keyClick(focus, Qt::Key_Return);
-        QTest::keyClicks(focus, QStringLiteral("健"));
+        commit(focus, QStringLiteral("健"));
         QTest::keyClick(focus, Qt::Key_Tab);
         focus = QApplication::focusWidget();
         QCOMPARE(focus->objectName(), QStringLiteral("EditSenderPostalCode"));
-        QTest::keyClicks(focus, QStringLiteral("０６００００１"));
-        for (const QString &text : {QStringLiteral("北海道札幌市中央区北一条西2-1"), QStringLiteral("コーポ201"),
-                                    QStringLiteral("011-123-4567")}) {
+        commit(focus, QStringLiteral("０６００００１"));
+        for (const QString &text : {QStringLiteral("北海道札幌市中央区北一条西2-1"), QStringLiteral("コーポ201")}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClicks(QApplication::focusWidget(), text);
+            commit(QApplication::focusWidget(), text);
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("011-123-4567"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("EditSenderPhone"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -150,7 +162,7 @@ void SenderDialogTest::aPostalCodeOfOtherThanSevenDigitsKeepsTheDialogOpen()
 void SenderDialogTest::escapeAndCancelKeepNothing()
 {
     QVERIFY(!edit(stored(), [](QDialog *dialog) {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("変更"));
+        commit(QApplication::focusWidget(), QStringLiteral("変更"));
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
     QVERIFY(!edit(stored(), [](QDialog *dialog) {

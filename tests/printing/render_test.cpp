@@ -211,12 +211,14 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
             if (!ink.isEmpty())
                 (isSenderObject(objectName) ? senderInk : addresseeInk).emplace_back(objectName, ink);
         }
-        if (name.startsWith(QStringLiteral("hagaki")))
+        if (name.startsWith(QStringLiteral("hagaki"))) {
             EXPECT_GE(senderInk.size(), 5u) << name.toStdString();
+        }
         for (const auto &[sender, ink] : senderInk) {
-            for (const auto &[other, otherInk] : addresseeInk)
+            for (const auto &[other, otherInk] : addresseeInk) {
                 EXPECT_FALSE(ink.intersects(otherInk))
                     << name.toStdString() << " " << sender.toStdString() << " on " << other.toStdString();
+            }
         }
         // The boxes do not run over each other, so neither does their ink.
         const auto boxes = objectsOf<TextBox>(page);
@@ -397,21 +399,24 @@ TEST_F(RenderTest, TheSenderPrintsSmallInItsCornerAndNothingWhenUnset)
                 senderInk |= inkBounds(renderObjects(fonts, report.page.size(), {object}));
         }
         for (const NameBlock &block : objectsOf<NameBlock>(page)) {
-            if (isSenderObject(block.name))
+            if (isSenderObject(block.name)) {
                 EXPECT_LT(layoutNameBlock(fonts, block).pointSize, addresseeSize * 0.6) << what;
+            }
         }
         for (const TextBox &box : objectsOf<TextBox>(page)) {
-            if (isSenderObject(box.name))
+            if (isSenderObject(box.name)) {
                 EXPECT_LT(layoutText(fonts, box.text, box.style, box.rect).pointSize, addresseeSize * 0.6)
                     << what << " " << box.name.toStdString();
+            }
         }
         ASSERT_FALSE(senderInk.isEmpty()) << what;
         EXPECT_GT(senderInk.top(), 55) << what << ": the lower part of the card";
         EXPECT_LT(senderInk.bottom(), 146) << what;
-        if (file.contains(QStringLiteral("tate")))
+        if (file.contains(QStringLiteral("tate"))) {
             EXPECT_LT(senderInk.right(), 31) << what << ": lower left";
-        else
+        } else {
             EXPECT_GT(senderInk.right(), 85) << what << ": at the right";
+        }
     }
 }
 
