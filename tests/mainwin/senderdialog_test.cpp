@@ -102,7 +102,7 @@ void SenderDialogTest::showsTheStoredSenderWithNamedLabelledFields()
 
 void SenderDialogTest::keysFillEveryFieldAndOkGivesTheSender()
 {
-    const std::optional<store::Sender> sender = edit(store::Sender(), [](QDialog *dialog) {
+    const std::optional<store::Sender> sender = edit(store::Sender(), [](QDialog *) {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus, Qt::Key_Space);
         commit(focus, QStringLiteral("鈴木　一"));
