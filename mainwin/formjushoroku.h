@@ -32,13 +32,17 @@ namespace texttools {
 enum class AddressConversion;
 }
 
+namespace store {
+struct Selection;
+}
+
 namespace yorimichi {
 class ShippedTableBuild;
 }
 
 namespace mainwin {
 
-struct Selection;
+using store::Selection;
 class AddressListGrid;
 class CaptionNavigator;
 class CardPage;

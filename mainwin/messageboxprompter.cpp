@@ -123,6 +123,21 @@ store::Prompter::Answer MessageBoxPrompter::confirmYesNoCancel(const QString &te
     return Answer::Cancel;
 }
 
+printing::ReportPrompter::EmptyAddressAnswer MessageBoxPrompter::askAboutEmptyAddresses(const QString &text)
+{
+    // Leaving them out is what the user wants nearly always: it is the default.
+    const int result = ask(m_parent, QMessageBox::Question, QStringLiteral("確認"), text,
+                           {{QMessageBox::Yes, QStringLiteral("除いて印刷")},
+                            {QMessageBox::No, QStringLiteral("そのまま印刷")},
+                            {QMessageBox::Cancel, QStringLiteral("中止")}},
+                           QMessageBox::Yes);
+    if (result == QMessageBox::Yes)
+        return EmptyAddressAnswer::LeaveOut;
+    if (result == QMessageBox::No)
+        return EmptyAddressAnswer::PrintAnyway;
+    return EmptyAddressAnswer::Cancel;
+}
+
 void MessageBoxPrompter::information(const QString &text)
 {
     ask(m_parent, QMessageBox::Information, QStringLiteral("情報"), text, {{QMessageBox::Ok, QString()}},

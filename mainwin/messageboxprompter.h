@@ -19,6 +19,7 @@ public:
     bool confirmYesNo(const QString &text) override;
     bool confirmOkCancel(const QString &text) override;
     Answer confirmYesNoCancel(const QString &text) override;
+    EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) override;
     void information(const QString &text) override;
     void error(const QString &text) override;
     std::optional<store::Sender> editSender(const store::Sender &current) override;

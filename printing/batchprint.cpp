@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "dtmjushoroku.h"
+#include "emptyaddresses.h"
 #include "pageoutput.h"
 #include "preparation.h"
 #include "printeroffset.h"
@@ -24,8 +25,9 @@ namespace printing {
 namespace {
 
 const QStringList kValueOptions = {QStringLiteral("--print"), QStringLiteral("--pdf"), QStringLiteral("--printer"),
-                                   QStringLiteral("--record"), QStringLiteral("--start")};
-const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h")};
+                                   QStringLiteral("--record"), QStringLiteral("--start"), QStringLiteral("--destination")};
+const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h"),
+                                  QStringLiteral("--marked"), QStringLiteral("--include-hidden")};
 
 // Messages of the data module and the record rules, told on standard error;
 // nobody is there to answer, so every question is answered no.
@@ -79,6 +81,14 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
             options.all = true;
             continue;
         }
+        if (a == u"--marked") {
+            options.selection.insatuOnly = true;
+            continue;
+        }
+        if (a == u"--include-hidden") {
+            options.selection.dispDataOnly = false;
+            continue;
+        }
         if (kValueOptions.contains(a)) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 の後に値がありません。").arg(a);
@@ -95,6 +105,13 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
                 if (!ok)
                     return QStringLiteral("--record には住所の Counter（整数）を指定します: %1").arg(value);
                 options.record = counter;
+            } else if (a == u"--destination") {
+                if (value == u"home")
+                    options.selection.destination = store::Destination::Jitaku;
+                else if (value == u"work")
+                    options.selection.destination = store::Destination::Kinmusaki;
+                else
+                    return QStringLiteral("--destination には home か work を指定します: %1").arg(value);
             } else if (a == u"--start") {
                 bool ok = false;
                 options.startCell = value.toInt(&ok) - 1;
@@ -113,6 +130,8 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
         return QStringLiteral("--pdf か --printer のどちらか一つを指定してください。");
     if (options.all && options.record)
         return QStringLiteral("--record と --all は一緒に使えません。");
+    if (options.record && !(options.selection == store::Selection{}))
+        return QStringLiteral("--record は --marked・--destination・--include-hidden と一緒に使えません。");
     if (positional.size() > 1)
         return QStringLiteral("データフォルダーは一つだけ指定できます。");
     if (!positional.isEmpty())
@@ -127,15 +146,21 @@ QString batchUsage()
         "  harunire [データフォルダー]\n"
         "      住所録のウィンドウを開きます。\n"
         "  harunire --print <テンプレート> (--pdf <出力.pdf> | --printer <プリンター>)\n"
-        "           [--record <Counter> | --all] [--start <位置>] [データフォルダー]\n"
+        "           [--record <Counter> | --all] [--marked] [--destination home|work]\n"
+        "           [--include-hidden] [--start <位置>] [データフォルダー]\n"
         "      ウィンドウを開かずに印刷します。\n"
         "\n"
         "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
         "  --pdf <ファイル>        PDFファイルに書き出します\n"
         "  --printer <名前>        CUPSのプリンター（キュー）で印刷します。プリンターごとの印刷位置の補正を使います\n"
         "  --record <Counter>      この Counter の住所を1件印刷します\n"
-        "  --all                   起動時に表示される住所（表示対象のみ）をすべて、フリガナ順に印刷します\n"
-        "                          どちらもないときは、表示される住所の先頭の1件を印刷します\n"
+        "  --all                   選ばれた住所（ふつうは表示対象のみ）をすべて、フリガナ順に印刷します\n"
+        "                          どちらもないときは、選ばれた住所の先頭の1件を印刷します\n"
+        "  --marked                印刷対象の住所だけにします（ウィンドウの「印刷対象のみ」）\n"
+        "  --destination <先>      送付先が home（自宅）か work（勤務先）の住所だけにします\n"
+        "  --include-hidden        表示対象でない住所も含めます（「表示対象のみ」を外す）\n"
+        "                          すべてを印刷するとき、宛先（テンプレートが印刷する自宅か勤務先）の\n"
+        "                          郵便番号も住所1もない住所は除き、その Counter を標準エラーに書きます\n"
         "  --start <位置>          ラベル用紙で、この番目のラベルから印刷します（1から）\n"
         "  -h, --help              この説明を表示します\n"
         "\n"
@@ -144,6 +169,11 @@ QString batchUsage()
 
 int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &err)
 {
+    // A mistyped folder would otherwise become a new, empty book.
+    if (!options.dataDirectory.isEmpty() && !QFileInfo(options.dataDirectory).isDir()) {
+        err << QStringLiteral("データフォルダー「%1」がありません。").arg(options.dataDirectory) << Qt::endl;
+        return 1;
+    }
     StreamPrompter prompter(err);
     store::TDtmJushoroku dataModule(prompter, options.dataDirectory);
     if (dataModule.quitRequested())
@@ -162,6 +192,14 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         return 1;
     }
     const ReportDefinition &definition = *read.definition;
+    const int cellsPerSheet = definition.labels ? definition.labels->cellsPerSheet() : 1;
+    if (options.startCell >= cellsPerSheet) {
+        err << QStringLiteral("--start には 1 から %1 までを指定します（「%2」は1枚に %1 件です）。")
+                   .arg(cellsPerSheet)
+                   .arg(QFileInfo(path).fileName())
+            << Qt::endl;
+        return 2;
+    }
 
     store::Dataset &addresses = dataModule.DBTableJushoroku();
     if (options.record) {
@@ -170,13 +208,27 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
             err << QStringLiteral("Counter %1 の住所はありません。").arg(*options.record) << Qt::endl;
             return 1;
         }
+    } else if (addresses.isActive() && !store::applySelection(addresses, options.selection)) {
+        return 1;
     }
     PrepareOptions prepare;
     prepare.templateFolder = QFileInfo(path).absolutePath();
     // The options choose the rows for templates that read the address table.
     if (definition.mainDataSource == kCurrentRecordSource || definition.mainDataSource == kShownRecordsSource)
         prepare.mainSourceOverride = options.all ? kShownRecordsSource : kCurrentRecordSource;
+    // A run over the chosen records leaves out the cards that would go nowhere.
+    const QString mainSource = prepare.mainSourceOverride.isEmpty() ? definition.mainDataSource : prepare.mainSourceOverride;
+    if (mainSource == kShownRecordsSource)
+        prepare.noteEmptyAddresses = destinationFields(definition);
     PrepareResult prepared = prepareReport(definition, reports.sources(), prepare);
+    if (!prepared.emptyAddresses.empty()) {
+        QStringList counters;
+        for (const EmptyAddress &empty : prepared.emptyAddresses)
+            counters << QString::number(empty.counter);
+        err << emptyAddressQuestion(prepared.emptyAddresses.size())
+            << QStringLiteral("除いて印刷します（Counter: %1）。").arg(counters.join(QStringLiteral(", "))) << Qt::endl;
+        leaveOut(prepared.report, prepared.emptyAddresses);
+    }
     if (prepared.outcome != PrepareResult::Outcome::Done || prepared.report.pageCount(options.startCell) == 0) {
         err << QStringLiteral("印刷する住所がありません。") << Qt::endl;
         return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordselection.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,6 +21,8 @@ struct BatchOptions {
     std::optional<qint64> record;
     bool all = false;
     int startCell = 0; // label sheets: the first cell to print on
+    // The run's records, as the window's selection bar chooses them.
+    store::Selection selection;
     QString dataDirectory;
     bool help = false;
 };

@@ -2,6 +2,8 @@
 
 #include "reportrenderer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace printing {
 
@@ -61,43 +65,106 @@ OutputResult paintPages(QPainter &painter, const PreparedReport &report, int sta
     return result;
 }
 
-} // namespace
+// Passes each write on and remembers the first that fails: the PDF engine
+// does not look at what its writes return, so a full disk went unnoticed.
+class CheckedWrites : public QIODevice {
+public:
+    explicit CheckedWrites(QIODevice &target) : m_target(target) { open(QIODevice::WriteOnly); }
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    bool isSequential() const override { return true; }
 
-OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, const QString &path,
-                      const ProgressCallback &progress)
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (failed())
+            return -1;
+        errno = 0;
+        if (m_target.write(data, length) != length) {
+            // The system's reason where it still has one; Qt's own text may be generic.
+            m_error = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : m_target.errorString();
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    QIODevice &m_target;
+    QString m_error;
+};
+
+OutputResult failedWith(const QString &error)
 {
     OutputResult result;
-    // Written whole or not at all: a cancelled or failed run leaves no half file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.ok = false;
-        result.error = file.errorString();
-        return result;
-    }
+    result.ok = false;
+    result.error = error;
+    return result;
+}
+
+// A target that exists and is no regular file (a device, a pipe) is written
+// directly: renaming a new file over it would replace the device itself.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+} // namespace
+
+OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, QIODevice &device,
+                      const ProgressCallback &progress)
+{
+    CheckedWrites checked(device);
+    OutputResult result;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&checked);
         writer.setCreator(QStringLiteral("Harunire"));
         writer.setTitle(report.title);
         writer.setPageLayout(pageLayoutFor(report.page));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            result.ok = false;
-            result.error = file.errorString();
-            file.cancelWriting();
-            return result;
-        }
+        if (!painter.begin(&writer))
+            return failedWith(checked.failed() ? checked.error() : device.errorString());
+        // A failed write ends the run at the next page.
         result = paintPages(painter, report, startCell, fonts, QPointF(), {0, 0}, progress,
-                            [&writer] { return writer.newPage(); });
+                            [&] { return !checked.failed() && writer.newPage(); });
         painter.end();
     }
+    if (checked.failed() && !result.cancelled)
+        return failedWith(checked.error());
+    return result;
+}
+
+OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, const QString &path,
+                      const ProgressCallback &progress)
+{
+    if (isSpecialFile(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return failedWith(file.errorString());
+        OutputResult result = writePdf(report, startCell, fonts, file, progress);
+        if (result.ok && !file.flush())
+            result = failedWith(file.errorString());
+        file.close();
+        if (result.ok && file.error() != QFileDevice::NoError)
+            result = failedWith(file.errorString());
+        return result;
+    }
+    // Written whole or not at all: a cancelled or failed run leaves no half file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failedWith(file.errorString());
+    OutputResult result = writePdf(report, startCell, fonts, file, progress);
+    // The last buffered bytes are written here; commit alone would not tell
+    // when they did not fit.
+    if (result.ok && !result.cancelled && !file.flush())
+        result = failedWith(file.errorString());
     if (!result.ok || result.cancelled) {
         file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
-        result.ok = false;
-        result.error = file.errorString();
-    }
+    if (!file.commit())
+        return failedWith(file.errorString());
     return result;
 }
 

@@ -26,7 +26,12 @@ struct OutputResult {
 };
 
 // Draws the pages one at a time, so only one is ever rendered at once.
+// A file is written whole or not at all; a device or pipe that exists is
+// written to directly. Every write is checked: a full disk is a failure.
 OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, const QString &path,
+                      const ProgressCallback &progress = {});
+// To an open device; fails when any write to it fails.
+OutputResult writePdf(const PreparedReport &report, int startCell, FontCache &fonts, QIODevice &device,
                       const ProgressCallback &progress = {});
 OutputResult printPages(const PreparedReport &report, int startCell, FontCache &fonts, QPrinter &printer,
                         const QPointF &offsetMm, const ProgressCallback &progress = {});

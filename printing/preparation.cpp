@@ -1,6 +1,7 @@
 #include "preparation.h"
 
 #include "datasources.h"
+#include "departmentlines.h"
 #include "fieldexpression.h"
 #include "printpicture.h"
 #include "verticalconversion.h"
@@ -111,12 +112,14 @@ private:
     QStringList m_warnings;
 };
 
-PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const QPointF &origin)
+PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const QPointF &origin,
+                         const DepartmentBoxes &departments)
 {
     PreparedPage page;
     page.objects.reserve(def.objects.size());
     for (const ReportObject &object : def.objects)
         page.objects.push_back(translated(resolver.resolve(object), origin));
+    closeUpDepartmentLines(page.objects, departments);
     return page;
 }
 
@@ -149,12 +152,13 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     report.preview = def.preview;
 
     Resolver resolver(sources, options.templateFolder);
+    const DepartmentBoxes departments = departmentBoxes(def.objects);
     // Objects of a page layout sit in the printable area; those of a label in its cell.
     const QPointF origin = def.labels ? QPointF() : def.page.printableArea().topLeft();
     const QString mainName = options.mainSourceOverride.isEmpty() ? def.mainDataSource : options.mainSourceOverride;
     ReportDataSource *main = mainName.isEmpty() ? nullptr : sources.find(mainName);
     if (!main) {
-        report.units.push_back(preparePage(def, resolver, origin));
+        report.units.push_back(preparePage(def, resolver, origin, departments));
         result.warnings = resolver.warnings();
         return result;
     }
@@ -167,10 +171,13 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     for (int row = 0; row < rows; ++row) {
         if (!main->moveToRow(row))
             break;
-        report.units.push_back(preparePage(def, resolver, origin));
+        if (options.noteEmptyAddresses && hasEmptyAddress(*main, *options.noteEmptyAddresses))
+            result.emptyAddresses.push_back({int(report.units.size()), main->value(QStringLiteral("Counter")).toLongLong()});
+        report.units.push_back(preparePage(def, resolver, origin, departments));
         if (options.progress && !options.progress(row + 1, rows)) {
             result.outcome = PrepareResult::Outcome::Cancelled;
             report.units.clear();
+            result.emptyAddresses.clear();
             break;
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "emptyaddresses.h"
 #include "preparedreport.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace printing {
 
@@ -18,12 +21,16 @@ struct PrepareOptions {
     std::function<bool(int done, int total)> progress;
     // Where picture files named by the template are looked for.
     QString templateFolder;
+    // Notes the rows of the main source whose address of this kind is empty.
+    std::optional<AddressFields> noteEmptyAddresses;
 };
 
 struct PrepareResult {
     enum class Outcome { Done, Refused, Cancelled };
     Outcome outcome = Outcome::Done;
     PreparedReport report;
+    // In the order of the units, when asked for.
+    std::vector<EmptyAddress> emptyAddresses;
     // Pictures left out, each said once: a picture file that is missing, is
     // no regular file or is too large, a picture whose size is beyond the limit.
     QStringList warnings;

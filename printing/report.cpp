@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "datasources.h"
+#include "emptyaddresses.h"
 #include "preparation.h"
 #include "reportpreview.h"
 #include "reportfields.h"
@@ -55,6 +56,9 @@ bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
     PrepareOptions options;
     options.mainSourceOverride = mainSourceOverride;
     options.templateFolder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+    // A run over the shown records finds the cards that would go nowhere.
+    if (mainSourceOverride.isEmpty() && m_definition.mainDataSource == kShownRecordsSource)
+        options.noteEmptyAddresses = destinationFields(m_definition);
     options.progress = [&](int done, int total) {
         if (!progress && total > kProgressThreshold && done == 1)
             progress = prompter.beginProgress(QStringLiteral("印刷するページを準備しています…"));
@@ -64,6 +68,17 @@ bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
     progress.reset();
     if (prepared.outcome != PrepareResult::Outcome::Done)
         return false;
+    if (!prepared.emptyAddresses.empty()) {
+        switch (prompter.askAboutEmptyAddresses(emptyAddressQuestion(prepared.emptyAddresses.size()))) {
+        case ReportPrompter::EmptyAddressAnswer::LeaveOut:
+            leaveOut(prepared.report, prepared.emptyAddresses);
+            break;
+        case ReportPrompter::EmptyAddressAnswer::PrintAnyway:
+            break;
+        case ReportPrompter::EmptyAddressAnswer::Cancel:
+            return false;
+        }
+    }
     prepared.report.title = m_fileName.isEmpty() ? m_name : QFileInfo(m_fileName).completeBaseName();
     if (prepared.report.pageCount() == 0) {
         prompter.information(QStringLiteral("印刷する住所がありません。"));

@@ -15,6 +15,11 @@ class ReportPreview;
 // the prepared pages instead of a person looking at them.
 class ReportPrompter : public store::Prompter {
 public:
+    enum class EmptyAddressAnswer { LeaveOut, PrintAnyway, Cancel };
+
+    // Before a run over the shown records, when some have no address to go
+    // to. Title "確認", buttons "除いて印刷" / "そのまま印刷" / "中止".
+    virtual EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) = 0;
     // The modal preview; returns when it is closed.
     virtual void showPreview(ReportPreview &preview) = 0;
     // The template file dialog (OpenDialogFr3): templates offered first, then

@@ -10,9 +10,21 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+#include <limits>
+
 namespace printing {
 
 namespace {
+
+// Bounds of what a template may hold (the designer's own, and a little more):
+// no paper is over a metre, no position two metres off, and a font smaller
+// than a point or larger than 500 points is a mistake.
+constexpr double kMaxLength = 2000;
+constexpr double kMaxPaper = 1000;
+constexpr double kMinPointSize = 1;
+constexpr double kMaxPointSize = 500;
+constexpr int kMaxLabelsPerSide = 100;
 
 // A template error raised while reading; the line is added where known.
 struct Damage {
@@ -50,7 +62,8 @@ public:
     {
         return has(name) ? allowedText(m_attributes.value(QLatin1StringView(name)).toString()) : fallback;
     }
-    double number(const char *name, double fallback) const
+    // A number within [minimum, maximum]; by default any sane length.
+    double number(const char *name, double fallback, double minimum = -kMaxLength, double maximum = kMaxLength) const
     {
         if (!has(name))
             return fallback;
@@ -58,9 +71,11 @@ public:
         const double value = m_attributes.value(QLatin1StringView(name)).toDouble(&ok);
         if (!ok || !std::isfinite(value))
             throw Damage{QStringLiteral("%1 の値が数ではありません").arg(QLatin1StringView(name))};
+        if (value < minimum || value > maximum)
+            throw outOfRange(name, m_attributes.value(QLatin1StringView(name)).toString(), minimum, maximum);
         return value;
     }
-    int integer(const char *name, int fallback, int minimum) const
+    int integer(const char *name, int fallback, int minimum, int maximum = std::numeric_limits<int>::max()) const
     {
         if (!has(name))
             return fallback;
@@ -68,7 +83,15 @@ public:
         const int value = m_attributes.value(QLatin1StringView(name)).toInt(&ok);
         if (!ok || value < minimum)
             throw Damage{QStringLiteral("%1 の値が正しくありません").arg(QLatin1StringView(name))};
+        if (value > maximum)
+            throw outOfRange(name, QString::number(value), minimum, maximum);
         return value;
+    }
+    static Damage outOfRange(const char *name, const QString &value, double minimum, double maximum)
+    {
+        return Damage{QStringLiteral("%1 の値 %2 は %3 から %4 までにします")
+                          .arg(QLatin1StringView(name), allowedText(value).left(20), QString::number(minimum),
+                               QString::number(maximum))};
     }
     bool boolean(const char *name, bool fallback) const
     {
@@ -107,7 +130,7 @@ public:
     }
     QRectF rect() const
     {
-        const QRectF r(number("x", 0), number("y", 0), number("width", 0), number("height", 0));
+        const QRectF r(number("x", 0), number("y", 0), number("width", 0, 0), number("height", 0, 0));
         if (r.width() < 0 || r.height() < 0)
             throw Damage{QStringLiteral("幅と高さは0以上です")};
         return r;
@@ -158,17 +181,15 @@ TextStyle readTextStyle(const ElementReader &e)
 {
     TextStyle s;
     s.fontFamily = e.text("font", s.fontFamily);
-    s.pointSize = e.number("size", s.pointSize);
-    if (s.pointSize <= 0)
-        throw Damage{QStringLiteral("文字の大きさは0より大きくします")};
+    s.pointSize = e.number("size", s.pointSize, kMinPointSize, kMaxPointSize);
     s.bold = e.boolean("bold", s.bold);
     s.color = e.color("color", s.color);
     s.halign = e.choice("halign", s.halign, kHAligns);
     s.valign = e.choice("valign", s.valign, kVAligns);
     s.writing = e.choice("writing", s.writing, kWritings);
     s.shrinkToFit = e.boolean("shrink", s.shrinkToFit);
-    s.distributeMaxGap = std::max(0.0, e.number("distribute-max-gap", s.distributeMaxGap));
-    s.lineSpacing = e.number("line-spacing", s.lineSpacing);
+    s.distributeMaxGap = std::max(0.0, e.number("distribute-max-gap", s.distributeMaxGap, -kMaxLength, 100));
+    s.lineSpacing = e.number("line-spacing", s.lineSpacing, -kMaxLength, 10);
     if (s.lineSpacing <= 0)
         throw Damage{QStringLiteral("line-spacing は0より大きくします")};
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
@@ -185,8 +206,10 @@ std::vector<double> readBoxLefts(const ElementReader &e)
     for (const QString &word : words) {
         bool ok = false;
         const double value = word.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             throw Damage{QStringLiteral("x の値が数ではありません")};
+        if (std::abs(value) > kMaxLength)
+            throw ElementReader::outOfRange("x", word, -kMaxLength, kMaxLength);
         lefts.push_back(value);
     }
     if (lefts.empty())
@@ -233,14 +256,14 @@ ReportObject readObject(QXmlStreamReader &xml)
         p.name = name;
         p.boxLefts = readBoxLefts(e);
         p.top = e.number("y", 0);
-        p.boxSize = QSizeF(e.number("width", p.boxSize.width()), e.number("height", p.boxSize.height()));
+        p.boxSize = QSizeF(e.number("width", p.boxSize.width(), 0), e.number("height", p.boxSize.height(), 0));
         p.fontFamily = e.text("font", p.fontFamily);
-        p.pointSize = e.number("size", p.pointSize);
+        p.pointSize = e.number("size", p.pointSize, kMinPointSize, kMaxPointSize);
         p.bold = e.boolean("bold", p.bold);
         p.color = e.color("color", p.color);
         p.drawFrames = e.boolean("frame", p.drawFrames);
         p.frameColor = e.color("frame-color", p.frameColor);
-        p.frameWidth = e.number("frame-width", p.frameWidth);
+        p.frameWidth = e.number("frame-width", p.frameWidth, 0, 100);
         p.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return p;
     }
@@ -280,9 +303,9 @@ ReportObject readObject(QXmlStreamReader &xml)
         object = Picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
     } else if (tag == u"line") {
         object = Line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
-                      e.number("width", 0.2), e.color("color", Qt::black)};
+                      e.number("width", 0.2, 0, 100), e.color("color", Qt::black)};
     } else if (tag == u"rect") {
-        object = Rectangle{name, e.rect(), e.number("line-width", 0.2), e.color("color", Qt::black),
+        object = Rectangle{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
                            e.color("fill", Qt::transparent)};
     } else {
         throw Damage{unknownElement(tag)};
@@ -298,8 +321,8 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
         const QStringView tag = xml.name();
         if (tag == u"page") {
             PageSetup &p = def.page;
-            p.paperWidth = e.number("paper-width", p.paperWidth);
-            p.paperHeight = e.number("paper-height", p.paperHeight);
+            p.paperWidth = e.number("paper-width", p.paperWidth, -kMaxPaper, kMaxPaper);
+            p.paperHeight = e.number("paper-height", p.paperHeight, -kMaxPaper, kMaxPaper);
             if (p.paperWidth <= 0 || p.paperHeight <= 0)
                 throw Damage{QStringLiteral("用紙の大きさが正しくありません")};
             p.orientation = e.choice("orientation", p.orientation, kOrientations);
@@ -313,18 +336,23 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
             endOfEmptyElement(xml);
         } else if (tag == u"labels") {
             LabelSheet l;
-            l.columns = e.integer("columns", 1, 1);
-            l.rows = e.integer("rows", 1, 1);
+            l.columns = e.integer("columns", 1, 1, kMaxLabelsPerSide);
+            l.rows = e.integer("rows", 1, 1, kMaxLabelsPerSide);
             l.firstCell = QPointF(e.number("first-x", 0), e.number("first-y", 0));
             l.cellSize = QSizeF(e.number("cell-width", 0), e.number("cell-height", 0));
             l.pitch = QSizeF(e.number("pitch-x", l.cellSize.width()), e.number("pitch-y", l.cellSize.height()));
             if (l.cellSize.width() <= 0 || l.cellSize.height() <= 0)
                 throw Damage{QStringLiteral("ラベルの大きさが正しくありません")};
+            // A pitch of zero or less stacks every label on the first.
+            if (l.columns > 1 && l.pitch.width() <= 0)
+                throw Damage{QStringLiteral("pitch-x の値は0より大きくします")};
+            if (l.rows > 1 && l.pitch.height() <= 0)
+                throw Damage{QStringLiteral("pitch-y の値は0より大きくします")};
             def.labels = l;
             endOfEmptyElement(xml);
         } else if (tag == u"preview") {
             def.preview.maximized = e.boolean("maximized", false);
-            def.preview.zoomPercent = e.integer("zoom", 100, 10);
+            def.preview.zoomPercent = e.integer("zoom", 100, 10, 1000);
             endOfEmptyElement(xml);
         } else {
             def.objects.push_back(readObject(xml));

@@ -666,8 +666,8 @@ std::vector<Accessor<ReportSettings>> settingsAccessors(const ReportSettings &cu
         sheetLength("firstY", QStringLiteral("最初のラベルの上端"), -500, [](LabelSheet &l) -> double & { return l.firstCell.ry(); });
         sheetLength("cellWidth", QStringLiteral("ラベルの幅"), 1, [](LabelSheet &l) -> double & { return l.cellSize.rwidth(); });
         sheetLength("cellHeight", QStringLiteral("ラベルの高さ"), 1, [](LabelSheet &l) -> double & { return l.cellSize.rheight(); });
-        sheetLength("pitchX", QStringLiteral("左右のラベルの間隔"), 0, [](LabelSheet &l) -> double & { return l.pitch.rwidth(); });
-        sheetLength("pitchY", QStringLiteral("上下のラベルの間隔"), 0, [](LabelSheet &l) -> double & { return l.pitch.rheight(); });
+        sheetLength("pitchX", QStringLiteral("左右のラベルの間隔"), 0.1, [](LabelSheet &l) -> double & { return l.pitch.rwidth(); });
+        sheetLength("pitchY", QStringLiteral("上下のラベルの間隔"), 0.1, [](LabelSheet &l) -> double & { return l.pitch.rheight(); });
     }
     list.push_back(boolean<S>("previewMaximized", QStringLiteral("プレビューを最大化して開く"),
                               [](S &s) -> bool & { return s.preview.maximized; }));

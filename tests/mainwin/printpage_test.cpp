@@ -48,18 +48,15 @@ struct Window : TestProfile, WindowSession {
     QList<PreparedReport> &previews() { return prompter.printing.previews; }
 };
 
-// Which layout a prepared page comes from: a shipped template's boxes are
-// named after their fields, the built-in ones Memo1 to Memo5.
+// Which layout a prepared page comes from: a shipped template sets the
+// addressee as a name block, the built-in ones in Memo1 to Memo5.
 QString layoutOf(const PreparedReport &report)
 {
     for (const printing::ReportObject &object : report.pageAt(0).objects) {
-        if (const auto *t = std::get_if<TextBox>(&object)) {
-            if (t->name == QStringLiteral("Memo4"))
-                return QStringLiteral("built-in");
-            if (t->name == QStringLiteral("Simei"))
-                return t->style.writing == printing::Writing::Vertical ? QStringLiteral("vertical")
-                                                                        : QStringLiteral("horizontal");
-        }
+        if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
+            return QStringLiteral("built-in");
+        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+            return n->writing == printing::Writing::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
     }
     return QStringLiteral("?");
 }
@@ -67,9 +64,10 @@ QString layoutOf(const PreparedReport &report)
 QString nameOn(const PreparedReport &report, int page)
 {
     for (const printing::ReportObject &object : report.pageAt(page).objects) {
-        if (const auto *t = std::get_if<TextBox>(&object);
-            t && (t->name == QStringLiteral("Memo4") || t->name == QStringLiteral("Simei")))
+        if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
             return t->text.trimmed();
+        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+            return n->nameText.trimmed();
     }
     return QString();
 }
@@ -91,6 +89,7 @@ private Q_SLOTS:
     void anEditTypedOnThePrintPageIsStoredAndPrinted();
     void templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory();
     void allRecordsRunsFollowTheSelection();
+    void aRunAsksAboutCardsWithoutAnAddress();
     void theDesignButtonsOpenTheDesignerOverTheirReportObject();
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
@@ -271,6 +270,28 @@ void PrintPageTest::allRecordsRunsFollowTheSelection()
     QCOMPARE(labels.pageCount(), 1);
 }
 
+void PrintPageTest::aRunAsksAboutCardsWithoutAnAddress()
+{
+    Window w;
+    w.addPerson(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"), QStringLiteral("勤務先"));
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"), QStringLiteral("勤務先"));
+    store::Dataset &t = w.addresses();
+    QVERIFY(t.edit());
+    t.setText(u"KaishaYubin", QStringLiteral("060-0001"));
+    QVERIFY(t.post());
+    w.putShipped(QStringLiteral("hagaki_yoko_kinmusaki_all.fr3"));
+    using Answer = printing::ReportPrompter::EmptyAddressAnswer;
+    w.prompter.printing.emptyAddressAnswers = {Answer::LeaveOut, Answer::PrintAnyway, Answer::Cancel};
+    for (int run = 0; run < 3; ++run)
+        w.press("ButtonYokoKinmuAll");
+    QCOMPARE(w.prompter.printing.emptyAddressQuestions,
+             QStringList(3, QStringLiteral("宛先の住所が空の住所が 1 件あります。")));
+    QCOMPARE(w.previews().size(), 2);
+    QCOMPARE(w.previews()[0].pageCount(), 1);
+    QCOMPARE(nameOn(w.previews()[0], 0), QStringLiteral("青木"));
+    QCOMPARE(w.previews()[1].pageCount(), 2);
+}
+
 namespace {
 
 // The designer the window opened, worked by keys: the named object moved one
@@ -315,7 +336,7 @@ void PrintPageTest::theDesignButtonsOpenTheDesignerOverTheirReportObject()
 
     w.putShipped(QStringLiteral("hagaki_tate_jitaku.fr3"));
     const QString path = QDir(w.docDir()).filePath(QStringLiteral("hagaki_tate_jitaku.fr3"));
-    const QRectF before = rectIn(*printing::readTemplateFile(path).definition, QStringLiteral("Simei"));
+    const QRectF before = rectIn(*printing::readTemplateFile(path).definition, QStringLiteral("Atena"));
     w.prompter.printing.fileAnswers = {path};
     int helpContext = 0;
     w.prompter.onDesigner = [&](QDialog &designer) {
@@ -323,7 +344,7 @@ void PrintPageTest::theDesignButtonsOpenTheDesignerOverTheirReportObject()
         QVERIFY(designer.isModal());
         // F1 opens the guide at the designer's section.
         QTest::keyClick(&designer, Qt::Key_F1);
-        moveRightAndSave(designer, QStringLiteral("Simei"));
+        moveRightAndSave(designer, QStringLiteral("Atena"));
     };
     w.click("ButtonFR3Design");
     QCOMPARE(w.prompter.designerRuns, 1);
@@ -332,7 +353,7 @@ void PrintPageTest::theDesignButtonsOpenTheDesignerOverTheirReportObject()
     QCOMPARE(w.prompter.openedUrls[0].fragment(), QStringLiteral("ctx-28"));
     QCOMPARE(w.reports->frxReport1().FileName(), path);
     const printing::ReportDefinition saved = *printing::readTemplateFile(path).definition;
-    QCOMPARE(rectIn(saved, QStringLiteral("Simei")), before.translated(1, 0));
+    QCOMPARE(rectIn(saved, QStringLiteral("Atena")), before.translated(1, 0));
     // The report object holds what was designed; its button prints it.
     QCOMPARE(w.reports->frxReport1().definition(), saved);
     w.press("ButtonYokoJitaku"); // its file is missing

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 // The command line's printing, run as the real program on a private profile,
@@ -35,13 +36,19 @@ protected:
             const char *name;
             const char *reading;
             bool shown;
-        } people[] = {{"渡辺一郎", "ワタナベ", true}, {"阿部花子", "アオキ", true}, {"隠岐次郎", "オキ", false}};
+            bool marked;
+            const char *destination;
+        } people[] = {{"渡辺一郎", "ワタナベ", true, true, "自宅"},
+                      {"阿部花子", "アオキ", true, false, "勤務先"},
+                      {"隠岐次郎", "オキ", false, true, "自宅"}};
         for (const auto &p : people) {
             EXPECT_TRUE(t.append());
             t.setText(u"Simei", QString::fromUtf8(p.name));
             t.setText(u"Hurigana", QString::fromUtf8(p.reading));
             t.setText(u"YubinBango", QStringLiteral("100-0001"));
             t.setBoolean(u"IsDispData", p.shown);
+            t.setBoolean(u"IsInsatu", p.marked);
+            t.setText(u"Sohusaki", QString::fromUtf8(p.destination));
             EXPECT_TRUE(t.post());
         }
         // The hidden record is no longer current once stored: ask the table.
@@ -188,6 +195,172 @@ TEST_F(BatchPrintTest, FailuresExitWithAMessageAndWriteNothing)
             << c.arguments.join(u' ').toStdString() << ": " << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchPrintTest, TheSelectionOptionsChooseAsTheSelectionBarDoes)
+{
+    struct Case {
+        QStringList options;
+        int pages;
+        const char *firstName;
+    };
+    const Case cases[] = {
+        {{}, 2, "阿部花子"},
+        {{QStringLiteral("--include-hidden")}, 3, "阿部花子"},
+        {{QStringLiteral("--marked")}, 1, "渡辺一郎"},
+        {{QStringLiteral("--marked"), QStringLiteral("--include-hidden")}, 2, "隠岐次郎"},
+        {{QStringLiteral("--destination"), QStringLiteral("work")}, 1, "阿部花子"},
+        {{QStringLiteral("--destination"), QStringLiteral("home")}, 1, "渡辺一郎"},
+        {{QStringLiteral("--destination"), QStringLiteral("home"), QStringLiteral("--include-hidden")}, 2, "隠岐次郎"},
+    };
+    for (const Case &c : cases) {
+        const QString pdf = out(QStringLiteral("chosen.pdf"));
+        QFile::remove(pdf);
+        const Run all = run(QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"),
+                                        QStringLiteral("--all"), QStringLiteral("--pdf"), pdf} + c.options);
+        ASSERT_EQ(all.exitCode, 0) << c.options.join(u' ').toStdString() << ": " << all.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.options.join(u' ').toStdString();
+        // Without --all, the first chosen record in reading order.
+        const Run first = run(QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"),
+                                          QStringLiteral("--pdf"), pdf} + c.options);
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1);
+        if (const auto text = pageText(pdf, 1)) {
+            EXPECT_TRUE(text->contains(QString::fromUtf8(c.firstName))) << c.options.join(u' ').toStdString() << ": "
+                                                                        << text->toStdString();
+        }
+    }
+
+    const Run none = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--marked"), QStringLiteral("--destination"), QStringLiteral("work"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("none.pdf"))});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("印刷する住所がありません。")));
+
+    const Run elsewhere = run({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"),
+                               out(QStringLiteral("x.pdf")), QStringLiteral("--destination"), QStringLiteral("office")});
+    EXPECT_EQ(elsewhere.exitCode, 2);
+    EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("home か work"))) << elsewhere.err.toStdString();
+    const Run withRecord = run({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"),
+                                out(QStringLiteral("x.pdf")), QStringLiteral("--record"), QStringLiteral("1"),
+                                QStringLiteral("--marked")});
+    EXPECT_EQ(withRecord.exitCode, 2);
+
+    const Run help = run({QStringLiteral("--help")});
+    for (const char *option : {"--marked", "--destination home|work", "--include-hidden"})
+        EXPECT_TRUE(help.out.contains(QLatin1StringView(option))) << option;
+}
+
+TEST_F(BatchPrintTest, CardsWithoutAnAddressAreLeftOutAndNamed)
+{
+    // Nobody has a workplace address: nothing is left to print.
+    const Run nobody = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_kinmusaki.fr3"), QStringLiteral("--all"),
+                            QStringLiteral("--pdf"), out(QStringLiteral("work.pdf"))});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("宛先の住所が空の住所が 2 件あります。"))) << nobody.err.toStdString();
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("印刷する住所がありません。")));
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("work.pdf"))));
+
+    // One of them gets one: the other is left out by its Counter.
+    qint64 without = 0;
+    {
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, QString());
+        store::Dataset &t = dm.DBTableJushoroku();
+        ASSERT_TRUE(t.locate(t.rowIdAt(0)));
+        ASSERT_TRUE(t.edit());
+        t.setText(u"KaishaJusho1", QStringLiteral("札幌市中央区北一条西2-1"));
+        ASSERT_TRUE(t.post());
+        ASSERT_TRUE(t.locate(t.rowIdAt(1)));
+        without = t.value(u"Counter").toLongLong();
+    }
+    for (const char *workTemplate : {"hagaki_yoko_kinmusaki_all.fr3", "label_kinmusaki.fr3"}) {
+        const QString pdf = out(QStringLiteral("work.pdf"));
+        const Run one = run({QStringLiteral("--print"), QString::fromLatin1(workTemplate), QStringLiteral("--all"),
+                             QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(one.exitCode, 0) << workTemplate << ": " << one.err.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1) << workTemplate;
+        EXPECT_TRUE(one.err.contains(QStringLiteral("宛先の住所が空の住所が 1 件あります。"))) << one.err.toStdString();
+        EXPECT_TRUE(one.err.contains(QStringLiteral("Counter: %1）").arg(without))) << one.err.toStdString();
+        if (const auto text = pageText(pdf, 1)) {
+            EXPECT_TRUE(text->contains(QStringLiteral("阿部花子"))) << text->toStdString();
+        }
+    }
+
+    // Every shown record has a home postal code: nothing is said.
+    const Run home = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("home.pdf"))});
+    EXPECT_EQ(home.exitCode, 0);
+    EXPECT_FALSE(home.err.contains(QStringLiteral("宛先の住所が空")));
+    EXPECT_EQ(pdfPages(out(QStringLiteral("home.pdf"))), 2);
+}
+
+TEST_F(BatchPrintTest, AnOutputOrDataDirectoryThatFailsIsAFailure)
+{
+    // A device that takes no byte: the run fails and the device stays a device.
+    if (QFileInfo(QStringLiteral("/dev/full")).exists()) {
+        const Run full = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--all"),
+                              QStringLiteral("--pdf"), QStringLiteral("/dev/full")});
+        EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+        EXPECT_TRUE(full.err.contains(QStringLiteral("PDFファイル「/dev/full」に書き込めません"))) << full.err.toStdString();
+        EXPECT_FALSE(full.out.contains(QStringLiteral("出力しました")));
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
+
+    // A data directory that is not there is not made.
+    const QString missing = out(QStringLiteral("no-such-table"));
+    const Run noData = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--pdf"),
+                            out(QStringLiteral("none.pdf")), missing});
+    EXPECT_EQ(noData.exitCode, 1);
+    EXPECT_TRUE(noData.err.contains(QStringLiteral("データフォルダー「%1」がありません。").arg(missing))) << noData.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("none.pdf"))));
+}
+
+// A full disk, made as a tiny file system where root may mount one.
+TEST_F(BatchPrintTest, AFullDiskLeavesNoPartialFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString mountPoint = out(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=4k"), QStringLiteral("tmpfs"), mountPoint}) != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    const Run full = run({QStringLiteral("--print"), QStringLiteral("hagaki_tate_jitaku.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), mountPoint + QStringLiteral("/cards.pdf")});
+    const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {mountPoint});
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("に書き込めません"))) << full.err.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+TEST_F(BatchPrintTest, AStartPastTheSheetIsAMistake)
+{
+    struct Case {
+        const char *templateName;
+        const char *start;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"label_jitaku.fr3", "12", 0},
+        {"label_jitaku.fr3", "13", 2},
+        {"label_jitaku.fr3", "99", 2},
+        {"hagaki_tate_jitaku.fr3", "1", 0},
+        {"hagaki_tate_jitaku.fr3", "2", 2},
+    };
+    for (const Case &c : cases) {
+        const QString pdf = out(QStringLiteral("start.pdf"));
+        QFile::remove(pdf);
+        const Run result = run({QStringLiteral("--print"), QString::fromUtf8(c.templateName), QStringLiteral("--all"),
+                                QStringLiteral("--start"), QString::fromUtf8(c.start), QStringLiteral("--pdf"), pdf});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.templateName << " " << c.start << ": " << result.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("--start"))) << result.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
 }
 
 // A template naming a pipe or a device as its picture prints without it, and

@@ -470,6 +470,24 @@ TEST(NameBlockPlan, NamesSplitAtTheFirstBlank)
     }
 }
 
+// The stamp's imprint takes the card's top left down to about 28 mm; the
+// postmark falls on and around it, so the address keeps 3 mm clear of it.
+TEST_F(RenderTest, HorizontalCardsKeepTheAddressClearOfTheStamp)
+{
+    constexpr double kStampZoneBottom = 28.0;
+    for (const char *name : {"hagaki_yoko_jitaku.fr3", "hagaki_yoko_kinmusaki.fr3", "hagaki_yoko_jitaku_all.fr3",
+                             "hagaki_yoko_kinmusaki_all.fr3"}) {
+        const PreparedReport report = prepareWith(shipped(QString::fromLatin1(name)), {ordinaryRecord()});
+        for (const TextBox &box : objectsOf<TextBox>(report.pageAt(0))) {
+            if (!box.name.endsWith(QStringLiteral("Jusho1")))
+                continue;
+            const QRectF ink = inkBounds(renderObjects(fonts, report.page.size(), {box}));
+            ASSERT_FALSE(ink.isEmpty()) << name;
+            EXPECT_GE(ink.top(), kStampZoneBottom + 3) << name;
+        }
+    }
+}
+
 TEST_F(RenderTest, LabelsLandInTheirCells)
 {
     std::vector<QMap<QString, QVariant>> rows(13, ordinaryRecord());
@@ -553,4 +571,43 @@ TEST(PageLayout, PostcardsAndA4GoToThePrinterByName)
     EXPECT_EQ(landscape.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(landscape.margins(), QMarginsF(0, 0, 0, 0));
     EXPECT_EQ(pageLayoutFor(PageSetup{90, 55, Orientation::Portrait, Margins{}}).pageSize().id(), QPageSize::Custom);
+}
+
+// A device that takes a few bytes and then no more, as a disk that fills up.
+class FillingDevice : public QIODevice {
+public:
+    explicit FillingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 written() const { return m_written; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (length > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        m_room -= length;
+        m_written += length;
+        return length;
+    }
+
+private:
+    qint64 m_room;
+    qint64 m_written = 0;
+};
+
+TEST_F(RenderTest, APdfThatDoesNotFitIsAFailure)
+{
+    const PreparedReport report =
+        prepareWith(shipped(QStringLiteral("hagaki_tate_jitaku_all.fr3")), {ordinaryRecord(), ordinaryRecord(), ordinaryRecord()});
+    FillingDevice roomy(100'000'000);
+    ASSERT_TRUE(writePdf(report, 0, fonts, roomy).ok);
+    // Out of room at the start, halfway, and for the very last byte.
+    for (const qint64 room : {qint64(0), roomy.written() / 2, roomy.written() - 1}) {
+        FillingDevice device(room);
+        const OutputResult result = writePdf(report, 0, fonts, device);
+        EXPECT_FALSE(result.ok) << room;
+        EXPECT_EQ(result.error, QStringLiteral("No space left on device")) << room;
+    }
 }

@@ -284,6 +284,64 @@ TEST_F(ReportRunTest, ALongRunShowsProgressAndCanBeCancelled)
     EXPECT_TRUE(prompter.printing.progressLabels.isEmpty());
 }
 
+// A run over the shown records asks about the cards that would go nowhere,
+// and a workplace card closes up its department lines and has no joint name.
+TEST_F(ReportRunTest, CardsWithoutAnAddressAreLeftOutWhenTheUserSaysSo)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"KaishaJusho1", QStringLiteral("札幌市中央区北一条西2-1")}, {"Kaishamei", QStringLiteral("コバルティア")},
+         {"Busho2", QStringLiteral("第二営業部")}, {"Renmei", QStringLiteral("花子")}, {"RenmeiKeisho", QStringLiteral("様")}});
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"), {{"Kaishamei", QStringLiteral("名ばかり商事")}});
+    add(QStringLiteral("鈴木"), QStringLiteral("スズキ"),
+        {{"KaishaYubin", QStringLiteral("060-0001")}, {"Busho1", QStringLiteral("総務部")}, {"Busho2", QStringLiteral("庶務課")}});
+
+    using Answer = ReportPrompter::EmptyAddressAnswer;
+    Report &report = reports.frxReportAll();
+    for (const char *name : {"hagaki_yoko_kinmusaki_all.fr3", "hagaki_tate_kinmusaki_all.fr3"}) {
+        const QString fileName = QString::fromLatin1(name);
+        ASSERT_TRUE(report.LoadFromFile(writeFile(fileName, shippedTemplate(fileName)), prompter));
+        prompter.printing.previews.clear();
+        prompter.printing.emptyAddressQuestions.clear();
+        prompter.printing.emptyAddressAnswers = {Answer::LeaveOut, Answer::PrintAnyway, Answer::Cancel};
+
+        ASSERT_TRUE(report.ShowReport(prompter)) << name;
+        EXPECT_EQ(prompter.printing.emptyAddressQuestions, QStringList{QStringLiteral("宛先の住所が空の住所が 1 件あります。")});
+        ASSERT_EQ(prompter.printing.previews.size(), 1);
+        const PreparedReport &leftOut = prompter.printing.previews.back();
+        ASSERT_EQ(leftOut.pageCount(), 2) << name;
+        // 青木: the second department line moves up into the first's place.
+        EXPECT_NE(textOf(leftOut, 0, "Busho1"), QString()) << name;
+        EXPECT_EQ(textOf(leftOut, 0, "Busho2"), QString()) << name;
+        // 鈴木: both lines where they were.
+        EXPECT_NE(textOf(leftOut, 1, "Busho1"), textOf(leftOut, 1, "Busho2")) << name;
+        EXPECT_NE(textOf(leftOut, 1, "Busho2"), QString()) << name;
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_EQ(textOf(leftOut, page, "Renmei"), QStringLiteral("<none>")) << name;
+            EXPECT_EQ(textOf(leftOut, page, "RenmeiKeisho"), QStringLiteral("<none>")) << name;
+        }
+
+        ASSERT_TRUE(report.ShowReport(prompter));
+        EXPECT_EQ(prompter.printing.previews.back().pageCount(), 3) << name;
+        EXPECT_FALSE(report.ShowReport(prompter));
+        EXPECT_EQ(prompter.printing.previews.size(), 2) << name;
+    }
+
+    // A home card's address is the home's: none of the three has one.
+    const QString home = QStringLiteral("label_jitaku.fr3");
+    ASSERT_TRUE(report.LoadFromFile(writeFile(home, shippedTemplate(home)), prompter));
+    prompter.printing.emptyAddressQuestions.clear();
+    prompter.printing.emptyAddressAnswers = {Answer::LeaveOut};
+    EXPECT_FALSE(report.ShowReport(prompter));
+    EXPECT_EQ(prompter.printing.emptyAddressQuestions, QStringList{QStringLiteral("宛先の住所が空の住所が 3 件あります。")});
+    EXPECT_TRUE(prompter.messages.texts().contains(QStringLiteral("印刷する住所がありません。")))
+        << prompter.messages.texts().join(u'\n').toStdString();
+
+    // The current record's card is printed as asked, without a question.
+    prompter.printing.emptyAddressQuestions.clear();
+    EXPECT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_TRUE(prompter.printing.emptyAddressQuestions.isEmpty());
+}
+
 // A picture file a template names is read only when it is a regular file of a
 // sane size whose picture declares a sane size; otherwise the picture is left
 // out and the preview says why, once per file. Nothing hangs on a pipe or

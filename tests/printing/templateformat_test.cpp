@@ -157,6 +157,50 @@ TEST(TemplateFormat, TheSendersSixFieldsAreKnown)
     }
 }
 
+TEST(TemplateFormat, RefusesValuesOutsideSaneRangesNamingTheAttribute)
+{
+    const struct {
+        const char *element;
+        const char *attribute;
+    } cases[] = {
+        {"<text size=\"0.5\">x</text>", "size"},
+        {"<text size=\"501\">x</text>", "size"},
+        {"<text size=\"1e308\">x</text>", "size"},
+        {"<text x=\"1e308\">x</text>", "x"},
+        {"<text width=\"inf\">x</text>", "width"},
+        {"<text height=\"nan\">x</text>", "height"},
+        {"<text line-spacing=\"1e9\">x</text>", "line-spacing"},
+        {"<text distribute-max-gap=\"1e300\">x</text>", "distribute-max-gap"},
+        {"<postal-code x=\"1 2\" size=\"900\">x</postal-code>", "size"},
+        {"<postal-code x=\"1 1e308\">x</postal-code>", "x"},
+        {"<postal-code x=\"1 2\" width=\"-3\">x</postal-code>", "width"},
+        {"<page paper-width=\"1001\"/>", "paper-width"},
+        {"<page paper-height=\"1e308\"/>", "paper-height"},
+        {"<page margin-left=\"-5000\"/>", "margin-left"},
+        {"<labels columns=\"2\" cell-width=\"10\" cell-height=\"10\" pitch-x=\"0\"/>", "pitch-x"},
+        {"<labels rows=\"2\" cell-width=\"10\" cell-height=\"10\" pitch-y=\"-4\"/>", "pitch-y"},
+        {"<labels columns=\"100000\" cell-width=\"10\" cell-height=\"10\"/>", "columns"},
+        {"<line x1=\"0\" y1=\"0\" x2=\"1e30\" y2=\"0\"/>", "x2"},
+        {"<text x=\"2001\">x</text>", "x"},
+        {"<line width=\"1e6\"/>", "width"},
+        {"<rect line-width=\"-1\"/>", "line-width"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray content = QByteArray("<harunire-report version=\"1\">") + c.element + "</harunire-report>";
+        const TemplateReadResult read = parseTemplate(content, QStringLiteral("t.fr3"));
+        EXPECT_FALSE(read.definition) << c.element;
+        EXPECT_EQ(int(read.error.kind), int(TemplateError::Kind::Damaged)) << c.element;
+        EXPECT_TRUE(read.error.message.startsWith(QStringLiteral("レポートテンプレート「t.fr3」が壊れています")))
+            << read.error.message.toStdString();
+        EXPECT_TRUE(read.error.message.contains(QStringLiteral("：%1 の値").arg(QLatin1StringView(c.attribute))))
+            << c.element << ": " << read.error.message.toStdString();
+    }
+    // The edges themselves are fine.
+    const QByteArray edges = "<harunire-report version=\"1\"><page paper-width=\"1000\" paper-height=\"1000\"/>"
+                             "<text size=\"1\">a</text><text size=\"500\">b</text></harunire-report>";
+    EXPECT_TRUE(parseTemplate(edges, QStringLiteral("t.fr3")).definition);
+}
+
 TEST(TemplateFormat, AnUnreadableFileGivesTheSystemsText)
 {
     QTemporaryDir dir;

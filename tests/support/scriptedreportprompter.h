@@ -19,12 +19,21 @@ struct RecordedPrinting {
     QStringList progressLabels;
     int progressSteps = 0;
     int cancelProgressAfter = -1; // steps; -1 never
+    QStringList emptyAddressQuestions;
+    // Taken from the front; printed as they are when empty.
+    QList<printing::ReportPrompter::EmptyAddressAnswer> emptyAddressAnswers;
 
     void showPreview(printing::ReportPreview &preview)
     {
         previews.append(preview.report());
         if (onPreview)
             onPreview(preview);
+    }
+    printing::ReportPrompter::EmptyAddressAnswer askAboutEmptyAddresses(const QString &text)
+    {
+        emptyAddressQuestions << text;
+        return emptyAddressAnswers.isEmpty() ? printing::ReportPrompter::EmptyAddressAnswer::PrintAnyway
+                                             : emptyAddressAnswers.takeFirst();
     }
     std::optional<QString> chooseReportFile(const QString &folder)
     {
@@ -71,6 +80,10 @@ public:
         return messages.chooseFromList(title, text, items);
     }
     void showPreview(printing::ReportPreview &preview) override { printing.showPreview(preview); }
+    printing::ReportPrompter::EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) override
+    {
+        return printing.askAboutEmptyAddresses(text);
+    }
     std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
     std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
     {

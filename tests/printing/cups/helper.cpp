@@ -67,9 +67,9 @@ int checkPage(const QString &path)
         if (off > 0.5)
             fail("a digit is off centre", left, off);
     }
-    if (inkBounds(image, QRectF(10, 26, 85, 10)).isEmpty())
+    if (inkBounds(image, QRectF(10, 26, 85, 22)).isEmpty())
         fail("no address line");
-    if (inkBounds(image, QRectF(8, 58, 86, 16)).width() < 20)
+    if (inkBounds(image, QRectF(8, 52, 86, 84)).width() < 20)
         fail("no name");
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,54 @@
+#include "emptyaddresses.h"
+
+#include "datasources.h"
+#include "fieldexpression.h"
+
+#include <algorithm>
+
+namespace printing {
+
+namespace {
+
+bool namesField(const ReportObject &object, const QString &field)
+{
+    QString text;
+    if (const auto *t = std::get_if<TextBox>(&object))
+        text = t->text;
+    else if (const auto *p = std::get_if<PostalCodeBoxes>(&object))
+        text = p->text;
+    const std::vector<FieldRef> refs = fieldReferences(text);
+    return std::any_of(refs.begin(), refs.end(), [&field](const FieldRef &ref) { return ref.field == field; });
+}
+
+} // namespace
+
+AddressFields destinationFields(const ReportDefinition &definition)
+{
+    const AddressFields work{QStringLiteral("KaishaYubin"), QStringLiteral("KaishaJusho1")};
+    for (const ReportObject &object : definition.objects) {
+        if (namesField(object, work.postalCode) || namesField(object, work.line1))
+            return work;
+    }
+    return AddressFields{QStringLiteral("YubinBango"), QStringLiteral("Jusho1")};
+}
+
+bool hasEmptyAddress(const ReportDataSource &source, const AddressFields &fields)
+{
+    return fieldText(source, fields.postalCode).trimmed().isEmpty() && fieldText(source, fields.line1).trimmed().isEmpty();
+}
+
+void leaveOut(PreparedReport &report, const std::vector<EmptyAddress> &empty)
+{
+    // From the back, so the earlier indexes still hold.
+    for (auto it = empty.rbegin(); it != empty.rend(); ++it) {
+        if (it->unit >= 0 && size_t(it->unit) < report.units.size())
+            report.units.erase(report.units.begin() + it->unit);
+    }
+}
+
+QString emptyAddressQuestion(size_t count)
+{
+    return QStringLiteral("宛先の住所が空の住所が %1 件あります。").arg(count);
+}
+
+} // namespace printing
