@@ -55,7 +55,7 @@ QString layoutOf(const PreparedReport &report)
     for (const printing::ReportObject &object : report.pageAt(0).objects) {
         if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
             return QStringLiteral("built-in");
-        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+        if (const auto *n = std::get_if<printing::NameBlock>(&object); n && n->name != QStringLiteral("SenderName"))
             return n->writing == printing::Writing::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
     }
     return QStringLiteral("?");
@@ -66,7 +66,7 @@ QString nameOn(const PreparedReport &report, int page)
     for (const printing::ReportObject &object : report.pageAt(page).objects) {
         if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
             return t->text.trimmed();
-        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+        if (const auto *n = std::get_if<printing::NameBlock>(&object); n && n->name != QStringLiteral("SenderName"))
             return n->nameText.trimmed();
     }
     return QString();
