@@ -150,6 +150,7 @@ private:
     void Button1SelectClick();
     void ButtonAllSelectClick();
     void ButtonFR3DesignClick();
+    void ButtonSenderClick();
     void ButtonFR3AllDesignClick();
 
     // A named control of the window; it must exist.

@@ -4,6 +4,7 @@
 // template designer over a report object. The engine lies in printing/.
 #include "formjushoroku.h"
 
+#include "appsettings.h"
 #include "helpcontext.h"
 #include "reportdesignerdialog.h"
 #include "reportmodule.h"
@@ -37,6 +38,8 @@ void TFormJushoroku::wirePrinting()
         {"ButtonAllSelect", &TFormJushoroku::ButtonAllSelectClick},
         {"ButtonFR3Design", &TFormJushoroku::ButtonFR3DesignClick},
         {"ButtonFR3AllDesign", &TFormJushoroku::ButtonFR3AllDesignClick},
+        {"ButtonSender", &TFormJushoroku::ButtonSenderClick},
+        {"ButtonSenderAll", &TFormJushoroku::ButtonSenderClick},
     };
     for (const Handler &h : handlers)
         connect(child<QPushButton>(h.button), &QPushButton::clicked, this, h.handler);
@@ -175,6 +178,18 @@ void TFormJushoroku::ButtonFR3AllDesignClick()
 {
     if (m_reports)
         designTemplate(m_reports->frxReportAll());
+}
+
+void TFormJushoroku::ButtonSenderClick()
+{
+    store::AppSettings settings;
+    const std::optional<store::Sender> edited = m_prompter.editSender(store::readSender(settings));
+    if (!edited)
+        return;
+    store::writeSender(settings, *edited);
+    // The next card printed, previewed or designed shows the new sender.
+    if (m_reports)
+        m_reports->sender().setSender(*edited);
 }
 
 } // namespace mainwin

@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "choicelistdialog.h"
+#include "senderdialog.h"
 #include "picturedialogfolder.h"
 #include "previewdialogs.h"
 #include "reportpreview.h"
@@ -160,6 +161,17 @@ std::optional<qsizetype> MessageBoxPrompter::chooseFromList(const QString &title
     if (row < 0)
         return std::nullopt;
     return row;
+}
+
+std::optional<store::Sender> MessageBoxPrompter::editSender(const store::Sender &current)
+{
+    SenderDialog dialog(current, m_parent);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    QApplication::restoreOverrideCursor();
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.sender();
 }
 
 std::optional<QFont> MessageBoxPrompter::chooseFont(const QFont &initial)

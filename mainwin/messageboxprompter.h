@@ -22,6 +22,7 @@ public:
     EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) override;
     void information(const QString &text) override;
     void error(const QString &text) override;
+    std::optional<store::Sender> editSender(const store::Sender &current) override;
     std::optional<qsizetype> chooseFromList(const QString &title, const QString &text,
                                             const QStringList &items) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;

@@ -141,7 +141,8 @@ QWidget *PrintPage::buildCurrentRecordPage()
                                    {"ButtonYokoKinmu", "ハガキ、横、勤務先\nhagaki_yoko_kinmusaki.fr3"},
                                    {"ButtonTateKinmu", "ハガキ、縦、勤務先\nhagaki_tate_kinmusaki.fr3"},
                                    {"Button1Select", "レポートファイル(.fr3)を\n選んで印刷する"},
-                                   {"ButtonFR3Design", "レポートファイルの設計"}},
+                                   {"ButtonFR3Design", "レポートファイルの設計"},
+                                   {"ButtonSender", "差出人の設定"}},
                                   4));
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("Button1Select")), 29);
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3Design")), kDesignerHelpContext);
@@ -162,7 +163,8 @@ QWidget *PrintPage::buildShownRecordsPage()
                                    {"Buttonlabeljitaku", "ラベル用紙、自宅\nlabel_jitaku.fr3"},
                                    {"Buttonlabelkinmusaki", "ラベル用紙、勤務先\nlabel_kinmusaki.fr3"},
                                    {"ButtonAllSelect", "レポートファイル(.fr3)を\n選んで印刷する"},
-                                   {"ButtonFR3AllDesign", "レポートファイルの設計"}}));
+                                   {"ButtonFR3AllDesign", "レポートファイルの設計"},
+                                   {"ButtonSenderAll", "差出人の設定"}}));
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonAllSelect")), 29);
     setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3AllDesign")), kDesignerHelpContext);
     return page;

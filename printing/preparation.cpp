@@ -7,6 +7,7 @@
 #include "verticalconversion.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace printing {
 
@@ -54,6 +55,14 @@ public:
         return it.value();
     }
 
+    bool fieldsAllEmpty(const QString &expression) const
+    {
+        const std::vector<FieldRef> refs = fieldReferences(expression);
+        return !refs.empty() && std::all_of(refs.begin(), refs.end(), [this](const FieldRef &ref) {
+            return text(fieldExpression(ref.source, ref.field)).trimmed().isEmpty();
+        });
+    }
+
     const QStringList &warnings() const { return m_warnings; }
 
     ReportObject resolve(const ReportObject &object)
@@ -61,6 +70,8 @@ public:
         if (const auto *t = std::get_if<TextBox>(&object)) {
             TextBox box = *t;
             box.text = text(t->text);
+            if (box.style.blankWhenFieldsEmpty && fieldsAllEmpty(t->text))
+                box.text.clear();
             if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
                 box.text = convertForVertical(box.text, box.style.chomeInTensForm);
             return box;

@@ -1,12 +1,13 @@
 #include "reportfields.h"
 
 #include "addresslayouts.h"
+#include "sendersource.h"
 
 namespace printing {
 
 QStringList dataSourceNames()
 {
-    return {kCurrentRecordSource, kShownRecordsSource, kPhotoSource};
+    return {kCurrentRecordSource, kShownRecordsSource, kPhotoSource, kSenderSource};
 }
 
 const store::TableLayout *layoutOfSource(const QString &source)
@@ -15,6 +16,8 @@ const store::TableLayout *layoutOfSource(const QString &source)
         return &store::jushoLayout();
     if (source == kPhotoSource)
         return &store::gazouLayout();
+    if (source == kSenderSource)
+        return &senderLayout();
     return nullptr;
 }
 

@@ -13,6 +13,8 @@ namespace printing {
 inline const QString kCurrentRecordSource = QStringLiteral("frxDBDataset1");
 inline const QString kShownRecordsSource = QStringLiteral("frxDBDatasetAll");
 inline const QString kPhotoSource = QStringLiteral("frxDBDatasetGazou");
+// The sender from the settings file: one row, never a main source.
+inline const QString kSenderSource = QStringLiteral("Sender");
 
 QStringList dataSourceNames();
 // The table a data source reads; null for a name that is none of them.

@@ -79,6 +79,9 @@ struct TextStyle {
     // Boxes of one group on a page are drawn at one size, the smallest any of
     // them shrinks to, so the lines of an address do not look set in two sizes.
     QString sizeGroup;
+    // A text whose fields all print empty prints nothing, its own marks (〒,
+    // a label) included.
+    bool blankWhenFieldsEmpty = false;
     bool operator==(const TextStyle &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "reportmodule.h"
 
+#include "appsettings.h"
 #include "builtinreports.h"
 #include "dtmjushoroku.h"
 #include "reportfields.h"
@@ -11,12 +12,14 @@ ReportModule::ReportModule(store::TDtmJushoroku &dataModule)
       m_dataset1(kCurrentRecordSource, dataModule.DBTableJushoroku(), DatasetSource::Rows::CurrentOnly),
       m_datasetAll(kShownRecordsSource, dataModule.DBTableJushoroku(), DatasetSource::Rows::All),
       m_datasetGazou(kPhotoSource, dataModule.DBTableGazou(), DatasetSource::Rows::All),
+      m_sender(store::readSender(store::AppSettings())),
       m_report1(QStringLiteral("frxReport1"), builtInCurrentRecordReport(), m_sources, m_fonts),
       m_reportAll(QStringLiteral("frxReportAll"), builtInShownRecordsReport(), m_sources, m_fonts)
 {
     m_sources.add(&m_dataset1);
     m_sources.add(&m_datasetAll);
     m_sources.add(&m_datasetGazou);
+    m_sources.add(&m_sender);
 }
 
 const QString &ReportModule::DocDir() const

@@ -3,6 +3,7 @@
 #include "datasources.h"
 #include "fontcache.h"
 #include "report.h"
+#include "sendersource.h"
 
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     DatasetSource &frxDBDataset1() { return m_dataset1; }
     DatasetSource &frxDBDatasetAll() { return m_datasetAll; }
     DatasetSource &frxDBDatasetGazou() { return m_datasetGazou; }
+    // The sender templates print; read from the settings file when made.
+    SenderSource &sender() { return m_sender; }
     DataSourceSet &sources() { return m_sources; }
     FontCache &fonts() { return m_fonts; }
     store::TDtmJushoroku &dataModule() { return m_dataModule; }
@@ -36,6 +39,7 @@ private:
     DatasetSource m_dataset1;
     DatasetSource m_datasetAll;
     DatasetSource m_datasetGazou;
+    SenderSource m_sender;
     DataSourceSet m_sources;
     FontCache m_fonts;
     Report m_report1;

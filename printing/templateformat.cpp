@@ -195,6 +195,7 @@ TextStyle readTextStyle(const ElementReader &e)
     s.verticalConversion = e.boolean("vertical-conversion", s.verticalConversion);
     s.chomeInTensForm = e.boolean("chome-tens", s.chomeInTensForm);
     s.sizeGroup = e.text("size-group");
+    s.blankWhenFieldsEmpty = e.boolean("blank-when-empty", s.blankWhenFieldsEmpty);
     return s;
 }
 
@@ -492,6 +493,8 @@ void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
         w.writeAttribute(QStringLiteral("chome-tens"), QStringLiteral("true"));
     if (!s.sizeGroup.isEmpty())
         w.writeAttribute(QStringLiteral("size-group"), s.sizeGroup);
+    if (s.blankWhenFieldsEmpty)
+        w.writeAttribute(QStringLiteral("blank-when-empty"), QStringLiteral("true"));
 }
 
 void writeRect(QXmlStreamWriter &w, const QRectF &r)

@@ -286,6 +286,9 @@ std::vector<Accessor<TextBox>> textAccessors()
                                     [](TextBox &o) -> bool & { return o.style.chomeInTensForm; }));
     list.back().info.toolTip = QStringLiteral("縦書き用に変換するとき、丁目の数字を読むとおりに印刷します"
                                               "（21丁目→二十一丁目）。番地や部屋番号は一〇三のように一字ずつです。");
+    list.push_back(boolean<TextBox>("blankWhenFieldsEmpty", QStringLiteral("項目が空なら何も印刷しない"),
+                                    [](TextBox &o) -> bool & { return o.style.blankWhenFieldsEmpty; }));
+    list.back().info.toolTip = QStringLiteral("差し込む項目がどれも空のとき、〒などの文字も含めて何も印刷しません。");
     list.push_back({plainInfo("sizeGroup", QStringLiteral("大きさをそろえる組"), PropertyKind::Text),
                     [](const TextBox &o) { return QVariant(o.style.sizeGroup); },
                     [](TextBox &o, const QVariant &v) {

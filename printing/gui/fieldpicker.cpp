@@ -45,6 +45,7 @@ FieldPicker::FieldPicker(QWidget *parent) : QWidget(parent)
     m_sources->addItem(QStringLiteral("%1（現在の行）").arg(kCurrentRecordSource), kCurrentRecordSource);
     m_sources->addItem(QStringLiteral("%1（表示されている行）").arg(kShownRecordsSource), kShownRecordsSource);
     m_sources->addItem(QStringLiteral("%1（写真）").arg(kPhotoSource), kPhotoSource);
+    m_sources->addItem(QStringLiteral("%1（差出人）").arg(kSenderSource), kSenderSource);
     auto *list = new FieldList;
     list->onEnter = [this] { choose(); };
     m_fields = list;

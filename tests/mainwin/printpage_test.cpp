@@ -1,3 +1,4 @@
+#include "appsettings.h"
 #include "designview.h"
 #include "helpcontext.h"
 #include "reportdesignerdialog.h"
@@ -54,7 +55,7 @@ QString layoutOf(const PreparedReport &report)
     for (const printing::ReportObject &object : report.pageAt(0).objects) {
         if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
             return QStringLiteral("built-in");
-        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+        if (const auto *n = std::get_if<printing::NameBlock>(&object); n && n->name != QStringLiteral("SenderName"))
             return n->writing == printing::Writing::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
     }
     return QStringLiteral("?");
@@ -65,7 +66,7 @@ QString nameOn(const PreparedReport &report, int page)
     for (const printing::ReportObject &object : report.pageAt(page).objects) {
         if (const auto *t = std::get_if<TextBox>(&object); t && t->name == QStringLiteral("Memo4"))
             return t->text.trimmed();
-        if (const auto *n = std::get_if<printing::NameBlock>(&object))
+        if (const auto *n = std::get_if<printing::NameBlock>(&object); n && n->name != QStringLiteral("SenderName"))
             return n->nameText.trimmed();
     }
     return QString();
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void theDesignButtonsOpenTheDesignerOverTheirReportObject();
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
+    void theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt();
 };
 
 void PrintPageTest::withoutTemplatesEveryButtonPrintsTheBuiltInLayout()
@@ -443,6 +445,40 @@ void PrintPageTest::aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner(
     w.prompter.messages.clear();
     w.press("ButtonYokoJitaku");
     QCOMPARE(w.prompter.messages.texts(), QStringList{QStringLiteral("レポートに印刷するものがありません。")});
+}
+
+void PrintPageTest::theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt()
+{
+    Window w;
+    store::Sender sender;
+    sender.name = QStringLiteral("山田　一郎");
+    sender.postalCode = QStringLiteral("100-8994");
+    sender.address1 = QStringLiteral("東京都千代田区霞が関1-2-3");
+    w.prompter.senderAnswer = sender;
+    QCOMPARE(w.find<QPushButton>("ButtonSender")->text(), QStringLiteral("差出人の設定"));
+    w.press("ButtonSender");
+    QCOMPARE(w.prompter.sendersShown.size(), 1);
+    QVERIFY(w.prompter.sendersShown.front().isEmpty());
+    QCOMPARE(store::readSender(store::AppSettings()), sender);
+
+    // The card printed next carries it.
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    w.putShipped(QStringLiteral("hagaki_tate_jitaku.fr3"));
+    w.press("ButtonTateJitaku");
+    QCOMPARE(w.previews().size(), 1);
+    QString printedName;
+    for (const printing::ReportObject &object : w.previews().back().pageAt(0).objects) {
+        if (const auto *block = std::get_if<printing::NameBlock>(&object); block && block->name == QStringLiteral("SenderName"))
+            printedName = block->nameText;
+    }
+    QCOMPARE(printedName, QStringLiteral("山田　一郎"));
+
+    // The other page's button shows what is stored; キャンセル changes nothing.
+    w.prompter.senderAnswer.reset();
+    w.press("ButtonSenderAll");
+    QCOMPARE(w.prompter.sendersShown.size(), 2);
+    QCOMPARE(w.prompter.sendersShown.back(), sender);
+    QCOMPARE(store::readSender(store::AppSettings()), sender);
 }
 
 QTEST_MAIN(PrintPageTest)

@@ -17,6 +17,14 @@ public:
     QStringList aboutTexts;
 
     std::optional<QFont> chooseFont(const QFont &) override { return fontAnswer; }
+    // The sender shown each time 「差出人の設定」 opens; senderAnswer is what OK gives.
+    QList<store::Sender> sendersShown;
+    std::optional<store::Sender> senderAnswer; // nothing: the user cancels
+    std::optional<store::Sender> editSender(const store::Sender &current) override
+    {
+        sendersShown << current;
+        return senderAnswer;
+    }
     void about(const QString &text) override { aboutTexts << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
     void message(const QString &text) override { messages.messages.append({QStringLiteral("message"), text}); }

@@ -444,3 +444,32 @@ TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)
     EXPECT_EQ(options.record, 42);
     EXPECT_EQ(options.dataDirectory, QStringLiteral("/data"));
 }
+
+TEST_F(BatchPrintTest, TheSenderInTheSettingsFileIsPrintedAndNothingOfItWhenUnset)
+{
+    const Run unset = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--pdf"),
+                           out(QStringLiteral("unset.pdf"))});
+    ASSERT_EQ(unset.exitCode, 0) << unset.err.toStdString();
+    if (const auto text = pageText(out(QStringLiteral("unset.pdf")), 1)) {
+        EXPECT_FALSE(text->contains(u'〒')) << text->toStdString();
+        EXPECT_FALSE(text->contains(QStringLiteral("電話"))) << text->toStdString();
+    }
+
+    // Written by hand, as the user guide describes.
+    const QString file = profile.path(QStringLiteral("config/Kobaltia/Harunire/harunire.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("\n[Sender]\nName=山田　一郎\nJointNames=花子\nPostalCode=150-0001\n"
+                  "Address1=東京都渋谷区神宮前3-12-8\nAddress2=\nPhone=03-1234-5678\n");
+    }
+    const Run set = run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--pdf"),
+                         out(QStringLiteral("set.pdf"))});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    if (const auto text = pageText(out(QStringLiteral("set.pdf")), 1)) {
+        for (const QString &expected : {QStringLiteral("〒150-0001"), QStringLiteral("東京都渋谷区神宮前3-12-8"),
+                                        QStringLiteral("山田一郎"), QStringLiteral("花子"), QStringLiteral("電話03-1234-5678")})
+            EXPECT_TRUE(text->contains(expected)) << expected.toStdString() << " in " << text->toStdString();
+    }
+}

@@ -621,6 +621,21 @@ void DesignerDialogTest::theFieldPickerNamesEveryFieldInJapanese()
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Counter")), QStringLiteral("通し番号"));
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Satueibi")), QStringLiteral("撮影日"));
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Oboegaki")), QStringLiteral("覚書き"));
+    // The sender's six fields and nothing else.
+    const QMap<QString, QString> sender = {
+        {QStringLiteral("Sender Name"), QStringLiteral("差出人の氏名")},
+        {QStringLiteral("Sender JointNames"), QStringLiteral("差出人の連名")},
+        {QStringLiteral("Sender PostalCode"), QStringLiteral("差出人の郵便番号")},
+        {QStringLiteral("Sender Address1"), QStringLiteral("差出人の住所１")},
+        {QStringLiteral("Sender Address2"), QStringLiteral("差出人の住所２")},
+        {QStringLiteral("Sender Phone"), QStringLiteral("差出人の電話")},
+    };
+    QMap<QString, QString> senderSeen;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("Sender ")))
+            senderSeen.insert(it.key(), it.value());
+    }
+    QCOMPARE(senderSeen, sender);
 }
 
 QTEST_MAIN(DesignerDialogTest)

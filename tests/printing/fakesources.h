@@ -2,6 +2,7 @@
 
 #include "addresslayouts.h"
 #include "datasources.h"
+#include "sendersource.h"
 #include "tablelayout.h"
 
 #include <QMap>
@@ -43,9 +44,12 @@ struct FakeAddressBook {
     {
         sources.add(&current);
         sources.add(&all);
+        sources.add(&sender);
     }
     FakeSource current;
     FakeSource all;
+    // No sender until a test sets one.
+    printing::SenderSource sender;
     printing::DataSourceSet sources;
 };
 

@@ -63,9 +63,30 @@ QMap<QString, QVariant> longestRecord()
     return record;
 }
 
-PreparedReport prepareWith(const ReportDefinition &def, std::vector<QMap<QString, QVariant>> rows)
+// A sender as long as one gets: a four-and-four name, two joint names, a long
+// address in two lines and a telephone number.
+store::Sender longestSender()
+{
+    store::Sender sender;
+    sender.name = QStringLiteral("勅使河原　三郎太郎");
+    sender.jointNames = QStringLiteral("美智子\n健一郎");
+    sender.postalCode = QStringLiteral("060-0001");
+    sender.address1 = QStringLiteral("北海道札幌市中央区北一条西21丁目1-23");
+    sender.address2 = QStringLiteral("ハルニレマンション東棟1203号室");
+    sender.phone = QStringLiteral("011-123-4567");
+    return sender;
+}
+
+bool isSenderObject(const QString &name)
+{
+    return name.startsWith(QStringLiteral("Sender"));
+}
+
+PreparedReport prepareWith(const ReportDefinition &def, std::vector<QMap<QString, QVariant>> rows,
+                           const store::Sender &sender = {})
 {
     FakeAddressBook book(std::move(rows));
+    book.sender.setSender(sender);
     PrepareResult result = prepareReport(def, book.sources);
     EXPECT_EQ(int(result.outcome), int(PrepareResult::Outcome::Done));
     return result.report;
@@ -164,7 +185,7 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
     QStringList all = kPostcards;
     all << QStringLiteral("label_jitaku.fr3") << QStringLiteral("label_kinmusaki.fr3");
     for (const QString &name : all) {
-        const PreparedReport report = prepareWith(shipped(name), {longestRecord()});
+        const PreparedReport report = prepareWith(shipped(name), {longestRecord()}, longestSender());
         const PreparedPage page = report.pageAt(0);
         const QSizeF size = report.page.size();
         for (const TextBox &box : objectsOf<TextBox>(page)) {
@@ -181,6 +202,23 @@ TEST_F(RenderTest, ShrinkToFitKeepsTheLongestValuesInsideTheirBoxes)
             ASSERT_FALSE(ink.isEmpty()) << name.toStdString();
             EXPECT_TRUE(inside(ink, block.rect)) << name.toStdString() << " ink " << ink << " block " << block.rect;
             EXPECT_GT(layoutNameBlock(fonts, block).pointSize, 5.0) << name.toStdString();
+        }
+        // The sender's ink stays clear of the addressee's: name block, address and the rest.
+        std::vector<std::pair<QString, QRectF>> senderInk, addresseeInk;
+        for (const ReportObject &object : page.objects) {
+            const QString objectName = std::visit([](const auto &o) { return o.name; }, object);
+            const QRectF ink = inkBounds(renderObjects(fonts, size, {object}));
+            if (!ink.isEmpty())
+                (isSenderObject(objectName) ? senderInk : addresseeInk).emplace_back(objectName, ink);
+        }
+        if (name.startsWith(QStringLiteral("hagaki"))) {
+            EXPECT_GE(senderInk.size(), 5u) << name.toStdString();
+        }
+        for (const auto &[sender, ink] : senderInk) {
+            for (const auto &[other, otherInk] : addresseeInk) {
+                EXPECT_FALSE(ink.intersects(otherInk))
+                    << name.toStdString() << " " << sender.toStdString() << " on " << other.toStdString();
+            }
         }
         // The boxes do not run over each other, so neither does their ink.
         const auto boxes = objectsOf<TextBox>(page);
@@ -258,9 +296,10 @@ TEST_F(RenderTest, TheNameBlockSetsTheNameAsByHand)
                 const QString surname = QString::fromUtf8(n.surname), given = QString::fromUtf8(n.given);
                 record.insert(QStringLiteral("Simei"), surname + u'\u3000' + given);
                 record.insert(QStringLiteral("Renmei"), joint ? QStringLiteral("美智子") : QString());
-                const PreparedReport report = prepareWith(shipped(file), {record});
+                const PreparedReport report = prepareWith(shipped(file), {record}, longestSender());
                 const PreparedPage page = report.pageAt(0);
-                const auto blocks = objectsOf<NameBlock>(page);
+                auto blocks = objectsOf<NameBlock>(page);
+                std::erase_if(blocks, [](const NameBlock &b) { return isSenderObject(b.name); });
                 ASSERT_EQ(blocks.size(), 1u) << file.toStdString();
                 const NameBlock &block = blocks.front();
                 const bool vertical = block.writing == Writing::Vertical;
@@ -310,6 +349,12 @@ TEST_F(RenderTest, TheNameBlockSetsTheNameAsByHand)
                 if (!report.isLabelSheet() && !vertical) {
                     EXPECT_NEAR(ink.center().y(), block.rect.center().y(), 3) << what << ": in the middle below the address";
                 }
+                for (const NameBlock &other : objectsOf<NameBlock>(page)) {
+                    if (other.name == block.name)
+                        continue;
+                    const QRectF otherInk = inkBounds(renderObjects(fonts, report.page.size(), {ReportObject(other)}));
+                    EXPECT_FALSE(otherInk.intersects(ink)) << what << " on " << other.name.toStdString();
+                }
                 for (const TextBox &other : objectsOf<TextBox>(page)) {
                     const QRectF otherInk = inkBounds(renderObjects(fonts, report.page.size(), {ReportObject(other)}));
                     EXPECT_FALSE(otherInk.intersects(ink)) << what << " on " << other.name.toStdString();
@@ -318,6 +363,59 @@ TEST_F(RenderTest, TheNameBlockSetsTheNameAsByHand)
                     }
                 }
             }
+        }
+    }
+}
+
+TEST_F(RenderTest, TheSenderPrintsSmallInItsCornerAndNothingWhenUnset)
+{
+    store::Sender nameOnly;
+    nameOnly.name = QStringLiteral("山田　一郎");
+    for (const QString &file : kPostcards) {
+        const std::string what = file.toStdString();
+        // Unset: nothing of the sender, no 〒 and no 電話 either.
+        for (const store::Sender &sender : {store::Sender(), nameOnly}) {
+            const PreparedReport report = prepareWith(shipped(file), {ordinaryRecord()}, sender);
+            const PreparedPage page = report.pageAt(0);
+            for (const ReportObject &object : page.objects) {
+                const QString name = std::visit([](const auto &o) { return o.name; }, object);
+                const bool printsName = name == QStringLiteral("SenderName") && !sender.isEmpty();
+                if (!isSenderObject(name) || printsName)
+                    continue;
+                EXPECT_TRUE(inkBounds(renderObjects(fonts, report.page.size(), {object})).isEmpty())
+                    << what << " " << name.toStdString() << (sender.isEmpty() ? " with no sender" : " with a name only");
+            }
+        }
+        // Set: in the lower corner, smaller than the addressee's name.
+        const PreparedReport report = prepareWith(shipped(file), {ordinaryRecord()}, longestSender());
+        const PreparedPage page = report.pageAt(0);
+        QRectF senderInk;
+        double addresseeSize = 0;
+        for (const ReportObject &object : page.objects) {
+            const QString name = std::visit([](const auto &o) { return o.name; }, object);
+            if (const auto *block = std::get_if<NameBlock>(&object); block && !isSenderObject(name))
+                addresseeSize = layoutNameBlock(fonts, *block).pointSize;
+            if (isSenderObject(name))
+                senderInk |= inkBounds(renderObjects(fonts, report.page.size(), {object}));
+        }
+        for (const NameBlock &block : objectsOf<NameBlock>(page)) {
+            if (isSenderObject(block.name)) {
+                EXPECT_LT(layoutNameBlock(fonts, block).pointSize, addresseeSize * 0.6) << what;
+            }
+        }
+        for (const TextBox &box : objectsOf<TextBox>(page)) {
+            if (isSenderObject(box.name)) {
+                EXPECT_LT(layoutText(fonts, box.text, box.style, box.rect).pointSize, addresseeSize * 0.6)
+                    << what << " " << box.name.toStdString();
+            }
+        }
+        ASSERT_FALSE(senderInk.isEmpty()) << what;
+        EXPECT_GT(senderInk.top(), 55) << what << ": the lower part of the card";
+        EXPECT_LT(senderInk.bottom(), 146) << what;
+        if (file.contains(QStringLiteral("tate"))) {
+            EXPECT_LT(senderInk.right(), 31) << what << ": lower left";
+        } else {
+            EXPECT_GT(senderInk.right(), 85) << what << ": at the right";
         }
     }
 }

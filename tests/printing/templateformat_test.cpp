@@ -36,6 +36,7 @@ ReportDefinition everyKindOfObject()
     style.lineSpacing = 1.5;
     style.verticalConversion = true;
     style.chomeInTensForm = true;
+    style.blankWhenFieldsEmpty = true;
     def.objects.push_back(TextBox{QStringLiteral("Jusho1"), QRectF(80, 26, 8, 92),
                                   QStringLiteral("<&> \"引用\"\n二行目 [frxDBDatasetAll.\"Jusho1\"]"), style});
     PostalCodeBoxes postal;
@@ -123,6 +124,8 @@ TEST(TemplateFormat, RefusesWhatIsNoTemplateOrIsDamaged)
         {"<harunire-report version=\"1\"><data main-source=\"frxDBDataset9\"/></harunire-report>", Kind::Damaged, nullptr},
         {"<harunire-report version=\"1\"><text>[frxDBDataset1.\"Adress\"]</text></harunire-report>", Kind::UnknownField,
          "レポートテンプレート「t.fr3」の項目 [frxDBDataset1.\"Adress\"] はありません。"},
+        {"<harunire-report version=\"1\"><text>[Sender.\"Nickname\"]</text></harunire-report>", Kind::UnknownField,
+         "レポートテンプレート「t.fr3」の項目 [Sender.\"Nickname\"] はありません。"},
         {"<harunire-report version=\"1\"/><harunire-report version=\"1\"/>", Kind::Damaged, nullptr},
         // Characters XML has no place for, here a lone surrogate that the declared
         // encoding (UTF-7) lets through: a template holding one is written back
@@ -141,6 +144,16 @@ TEST(TemplateFormat, RefusesWhatIsNoTemplateOrIsDamaged)
             EXPECT_EQ(read.error.message, QString::fromUtf8(c.message)) << c.content;
         else
             EXPECT_FALSE(read.error.message.isEmpty());
+    }
+}
+
+TEST(TemplateFormat, TheSendersSixFieldsAreKnown)
+{
+    for (const char *field : {"Name", "JointNames", "PostalCode", "Address1", "Address2", "Phone"}) {
+        const QByteArray content = "<harunire-report version=\"1\"><text>〒[Sender.\"" + QByteArray(field) +
+                                   "\"]</text></harunire-report>";
+        const TemplateReadResult read = parseTemplate(content, QStringLiteral("t.fr3"));
+        EXPECT_TRUE(read.definition) << field << " " << read.error.message.toStdString();
     }
 }
 
