@@ -153,12 +153,14 @@ private:
     void ButtonSenderClick();
     void ButtonFR3AllDesignClick();
 
-    // A named control of the window; it must exist.
+    // A named control of the window; it must exist, in every build: a name
+    // mistyped here would otherwise surface later as a null pointer far away.
     template <typename T>
     T *child(const char *objectName) const
     {
         T *found = findChild<T *>(QString::fromLatin1(objectName));
-        Q_ASSERT_X(found, "TFormJushoroku::child", objectName);
+        if (!found)
+            qFatal("TFormJushoroku::child: no control %s of the asked type", objectName);
         return found;
     }
     void showHelp();
