@@ -36,11 +36,7 @@ public:
     // The colour dialog; nothing when the user cancels.
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     // 「差出人の設定」 over the sender as stored; nothing when the user cancels.
-    virtual std::optional<store::Sender> editSender(const store::Sender &current)
-    {
-        Q_UNUSED(current);
-        return std::nullopt;
-    }
+    virtual std::optional<store::Sender> editSender(const store::Sender &current) = 0;
     // Runs the template designer modally; returns when it is closed.
     virtual void designReport(QDialog &designer) = 0;
     // Progress of work of total steps: a dialog with the text and a cancel

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -132,6 +133,12 @@ void PhotoPageTest::thePictureDialogOpensInAFolderThatExists()
     const QByteArray oldHome = qgetenv("HOME");
     const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    // Put back however the test ends: a failed check returns early.
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
     qputenv("HOME", home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     const QString pictures = home.filePath(QStringLiteral("Pictures"));
@@ -145,10 +152,6 @@ void PhotoPageTest::thePictureDialogOpensInAFolderThatExists()
     QCOMPARE(mainwin::pictureDialogFolder(trip + QStringLiteral("/a.jpg")), trip);
     QVERIFY(QDir(trip).removeRecursively());
     QCOMPARE(mainwin::pictureDialogFolder(trip + QStringLiteral("/a.jpg")), pictures);
-
-    qputenv("HOME", oldHome);
-    if (hadConfig)
-        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 QTEST_MAIN(PhotoPageTest)
