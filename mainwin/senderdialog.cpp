@@ -86,19 +86,8 @@ SenderDialog::SenderDialog(const store::Sender &sender, QWidget *parent) : QDial
 
 store::Sender SenderDialog::sender() const
 {
-    store::Sender sender;
-    sender.name = m_name->text().trimmed();
-    QStringList joint;
-    for (const QString &line : m_jointNames->toPlainText().split(u'\n')) {
-        if (!line.trimmed().isEmpty())
-            joint << line.trimmed();
-    }
-    sender.jointNames = joint.join(u'\n');
-    sender.postalCode = store::storedPostalCode(m_postalCode->text()).value_or(m_postalCode->text().trimmed());
-    sender.address1 = m_address1->text().trimmed();
-    sender.address2 = m_address2->text().trimmed();
-    sender.phone = m_phone->text().trimmed();
-    return sender;
+    return store::tidiedSender({m_name->text(), m_jointNames->toPlainText(), m_postalCode->text(), m_address1->text(),
+                                m_address2->text(), m_phone->text()});
 }
 
 void SenderDialog::accept()

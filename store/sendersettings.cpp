@@ -39,13 +39,22 @@ bool Sender::isEmpty() const
     return true;
 }
 
+Sender tidiedSender(const Sender &sender)
+{
+    Sender tidied = sender;
+    for (const SenderKey &key : kSenderKeys)
+        tidied.*key.field = (tidied.*key.field).trimmed();
+    tidied.jointNames = tidyLines(tidied.jointNames);
+    tidied.postalCode = storedPostalCode(tidied.postalCode).value_or(tidied.postalCode);
+    return tidied;
+}
+
 Sender readSender(const AppSettings &settings)
 {
     Sender sender;
     for (const SenderKey &key : kSenderKeys)
-        sender.*key.field = settings.readString(kSenderSection, QLatin1StringView(key.name), QString()).trimmed();
-    sender.jointNames = tidyLines(sender.jointNames);
-    return sender;
+        sender.*key.field = settings.readString(kSenderSection, QLatin1StringView(key.name), QString());
+    return tidiedSender(sender);
 }
 
 void writeSender(AppSettings &settings, const Sender &sender)

@@ -23,6 +23,10 @@ struct Sender {
 
 inline const QString kSenderSection = QStringLiteral("Sender");
 
+// The sender as kept: every field trimmed, joint names a line each without
+// blank lines, a postal code that reads as one in the 123-4567 form.
+Sender tidiedSender(const Sender &sender);
+
 Sender readSender(const AppSettings &settings);
 void writeSender(AppSettings &settings, const Sender &sender);
 
