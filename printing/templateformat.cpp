@@ -272,9 +272,7 @@ ReportObject readObject(QXmlStreamReader &xml)
         n.name = name;
         n.rect = e.rect();
         n.fontFamily = e.text("font", n.fontFamily);
-        n.pointSize = e.number("size", n.pointSize);
-        if (n.pointSize <= 0)
-            throw Damage{QStringLiteral("文字の大きさは0より大きくします")};
+        n.pointSize = e.number("size", n.pointSize, kMinPointSize, kMaxPointSize);
         n.bold = e.boolean("bold", n.bold);
         n.color = e.color("color", n.color);
         n.writing = e.choice("writing", n.writing, kWritings);

@@ -165,6 +165,8 @@ TEST(TemplateFormat, RefusesValuesOutsideSaneRangesNamingTheAttribute)
     } cases[] = {
         {"<text size=\"0.5\">x</text>", "size"},
         {"<text size=\"501\">x</text>", "size"},
+        {"<name-block size=\"0.5\"/>", "size"},
+        {"<name-block size=\"2000\"/>", "size"},
         {"<text size=\"1e308\">x</text>", "size"},
         {"<text x=\"1e308\">x</text>", "x"},
         {"<text width=\"inf\">x</text>", "width"},
