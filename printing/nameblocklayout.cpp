@@ -88,14 +88,7 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\u3000';
 }
 
-QString trimmedBlanks(QString text)
-{
-    while (!text.isEmpty() && (isBlank(text.front()) || text.front().isSpace()))
-        text.remove(0, 1);
-    while (!text.isEmpty() && (isBlank(text.back()) || text.back().isSpace()))
-        text.chop(1);
-    return text;
-}
+
 
 } // namespace
 
@@ -124,10 +117,10 @@ NameBlockPlan planNameBlock(const std::vector<NameRuns> &lines, double along, do
 
 std::pair<QString, QString> splitName(const QString &name)
 {
-    const QString trimmed = trimmedBlanks(name);
+    const QString trimmed = name.trimmed();
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
         if (isBlank(trimmed.at(i)))
-            return {trimmedBlanks(trimmed.left(i)), trimmedBlanks(trimmed.mid(i + 1))};
+            return {trimmed.left(i).trimmed(), trimmed.mid(i + 1).trimmed()};
     }
     return {trimmed, QString()};
 }
@@ -147,16 +140,16 @@ TextLayout layoutNameBlock(FontCache &fonts, const NameBlock &block)
     std::vector<LineText> texts;
     const auto [surname, given] = splitName(block.nameText);
     if (!surname.isEmpty())
-        texts.push_back({surname, given, trimmedBlanks(block.honorific)});
+        texts.push_back({surname, given, block.honorific.trimmed()});
     if (texts.empty())
         return layout; // no joint name stands without the name
     for (const QString &joint : jointLines(block.jointNames)) {
         const auto [jointSurname, jointGiven] = splitName(joint);
         // A joint name without a blank is a given name of the same family.
         if (jointGiven.isEmpty())
-            texts.push_back({QString(), jointSurname, trimmedBlanks(block.jointHonorific)});
+            texts.push_back({QString(), jointSurname, block.jointHonorific.trimmed()});
         else
-            texts.push_back({jointSurname, jointGiven, trimmedBlanks(block.jointHonorific)});
+            texts.push_back({jointSurname, jointGiven, block.jointHonorific.trimmed()});
     }
 
     std::vector<std::array<ShapedLine, 3>> shaped;
@@ -204,7 +197,7 @@ TextLayout layoutNameBlock(FontCache &fonts, const NameBlock &block)
     QRectF extent;
     for (size_t i = 0; i < runs.size(); ++i) {
         const NameLinePlan &line = plan.lines[i];
-        const double starts[3] = {line.surname, line.given, line.honorific};
+        const double starts[3] = {0, line.given, line.honorific};
         const double lineAcross = vertical ? acrossStart - double(i) * linePitch : acrossStart + double(i) * linePitch;
         for (int k = 0; k < 3; ++k) {
             const ShapedLine &s = shaped[i][size_t(k)];

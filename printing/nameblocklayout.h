@@ -18,8 +18,9 @@ struct NameRuns {
     std::vector<double> surname, given, honorific;
 };
 
+// Where a line's runs start along it, in ems; its surname starts at 0.
 struct NameLinePlan {
-    double surname = 0, given = 0, honorific = 0; // starts along the line, ems
+    double given = 0, honorific = 0;
 };
 
 struct NameBlockPlan {

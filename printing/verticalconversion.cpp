@@ -22,16 +22,6 @@ bool isHyphen(char16_t c)
     }
 }
 
-int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'\uFF10' && u <= u'\uFF19')
-        return u - u'\uFF10';
-    return -1;
-}
-
 // Every run of digits straight before 丁目 in the tens form; a run too long for
 // it is left for the digit-by-digit conversion.
 QString chomeNumbersInTensForm(const QString &text)
@@ -42,13 +32,13 @@ QString chomeNumbersInTensForm(const QString &text)
     qsizetype copied = 0;
     for (qsizetype at = text.indexOf(chome); at >= 0; at = text.indexOf(chome, at + chome.size())) {
         qsizetype first = at;
-        while (first > copied && digitValue(text.at(first - 1)) >= 0)
+        while (first > copied && texttools::digitValue(text.at(first - 1)) >= 0)
             --first;
         if (first == at || at - first > 4)
             continue;
         int number = 0;
         for (qsizetype i = first; i < at; ++i)
-            number = number * 10 + digitValue(text.at(i));
+            number = number * 10 + texttools::digitValue(text.at(i));
         const QString tens = kanjiNumberInTensForm(number);
         if (tens.isEmpty())
             continue;

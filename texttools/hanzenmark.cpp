@@ -192,4 +192,14 @@ QString KansujiToSuji(const QString &text)
     });
 }
 
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'０' && u <= u'９')
+        return u - u'０';
+    return -1;
+}
+
 } // namespace texttools

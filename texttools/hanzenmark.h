@@ -75,6 +75,9 @@ QString HanKanaToZen(const QString &text);
 // become two characters, so the text can grow.
 QString ZenKanaToHan(const QString &text);
 
+// The value of a half- or full-width digit; -1 for any other character.
+int digitValue(QChar c);
+
 // Half-width and full-width digits to kanji numerals, digit by digit
 // (2024 gives 二〇二四; no 十, 百 or 千 are made).
 QString SujiToKansuji(const QString &text);

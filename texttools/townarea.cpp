@@ -1,5 +1,7 @@
 #include "townarea.h"
 
+#include "hanzenmark.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -54,16 +56,6 @@ bool continuesTownArea(Utf8 openTownArea, const PostalRowUtf8 &open, qint64 last
         return false;
     const Utf8 townArea = utf8(row.townArea);
     return (leavesBracketOpen(openTownArea) && townArea.find(kOpenUtf8) == Utf8::npos) || closesUnopened(townArea);
-}
-
-int digitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'０' && u <= u'９')
-        return u - u'０';
-    return -1;
 }
 
 // A whole number of one or more digits, half- or full-width; -1 otherwise.

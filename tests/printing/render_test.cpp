@@ -440,7 +440,6 @@ TEST(NameBlockPlan, LinesRunsAndShrink)
     EXPECT_DOUBLE_EQ(plan.lines[1].honorific, plan.lines[1].given + 4.0 + plan.wordSpace);
     // A joint name with a surname of its own is laid out as a name.
     plan = planNameBlock({runs(2, 2, 1), runs(1, 2, 1)}, 20, 4, 1);
-    EXPECT_DOUBLE_EQ(plan.lines[1].surname, 0.0);
     EXPECT_DOUBLE_EQ(plan.lines[1].given, 1.0 + plan.wordSpace);
     // Too long: the gap closes first, down to a tenth, then everything shrinks together.
     plan = planNameBlock({runs(4, 4, 1)}, 12, 2, 1);
