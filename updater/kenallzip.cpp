@@ -2,9 +2,9 @@
 
 #include "tabledirectory.h"
 
+#include "limitedfile.h"
 #include "storeerror.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -63,26 +63,32 @@ struct Entry {
 
 QByteArray readArchive(const QString &path, qint64 sizeLimit)
 {
-    // Only a regular file: a device or a pipe could give bytes without end.
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        const QString reason = info.exists() ? QStringLiteral("普通のファイルではありません")
-                                             : QStringLiteral("ファイルがありません");
+    // Only a regular file, opened without waiting: a device or a pipe could
+    // give bytes without end, or none ever.
+    store::LimitedFile file(path, sizeLimit);
+    const auto cannotOpen = [&path](const QString &reason) {
         throw StoreError(QStringLiteral("郵便番号データの圧縮ファイルを開けませんでした: %1 (%2)").arg(path, reason));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw StoreError(
-            QStringLiteral("郵便番号データの圧縮ファイルを開けませんでした: %1 (%2)").arg(path, file.errorString()));
-    }
-    const qint64 size = file.size();
-    if (size > sizeLimit)
-        damaged(path, QStringLiteral("ファイルが大きすぎます"));
-    QByteArray data = file.read(size);
-    if (data.size() != size || file.error() != QFileDevice::NoError) {
+    };
+    const auto cannotRead = [&] {
         throw StoreError(
             QStringLiteral("郵便番号データの圧縮ファイルを読めませんでした: %1 (%2)").arg(path, file.errorString()));
+    };
+    switch (file.problem()) {
+    case store::LimitedFile::Problem::None: break;
+    case store::LimitedFile::Problem::CannotOpen:
+        if (!QFileInfo::exists(path))
+            cannotOpen(QStringLiteral("ファイルがありません"));
+        if (QFileInfo(path).isDir())
+            cannotOpen(QStringLiteral("普通のファイルではありません"));
+        cannotOpen(file.errorString());
+        break;
+    case store::LimitedFile::Problem::NotAFile: cannotOpen(QStringLiteral("普通のファイルではありません")); break;
+    case store::LimitedFile::Problem::TooLarge: damaged(path, QStringLiteral("ファイルが大きすぎます"));
+    case store::LimitedFile::Problem::CannotRead: cannotRead(); break;
     }
+    QByteArray data = file.readAll();
+    if (data.size() != file.size())
+        cannotRead();
     return data;
 }
 

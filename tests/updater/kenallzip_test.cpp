@@ -5,6 +5,7 @@
 #include "qstringprinter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +229,9 @@ TEST_F(KenAllZip, ReadsOnlyRegularFilesOfABoundedSize)
               u"郵便番号データの圧縮ファイルを開けませんでした: %1 (普通のファイルではありません)"_s.arg(m_dir.path()));
     EXPECT_EQ(failureOf(u"/dev/zero"_s),
               u"郵便番号データの圧縮ファイルを開けませんでした: /dev/zero (普通のファイルではありません)"_s);
+    const QString pipe = m_dir.filePath(u"pipe.zip"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(failureOf(pipe), u"郵便番号データの圧縮ファイルを開けませんでした: %1 (普通のファイルではありません)"_s.arg(pipe));
     const QString missing = m_dir.filePath(u"none.zip"_s);
     EXPECT_EQ(failureOf(missing), u"郵便番号データの圧縮ファイルを開けませんでした: %1 (ファイルがありません)"_s.arg(missing));
     // Past the limit the archive is not read, and its entry not unpacked.
