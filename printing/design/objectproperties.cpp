@@ -233,17 +233,17 @@ QRectF turnedForWriting(const QRectF &rect, Writing writing)
     return rect;
 }
 
-Accessor<TextBox> writingChoice()
+// The writing direction of a box: turning it turns the box's shape with it.
+template <typename T>
+Accessor<T> writingChoice(std::function<Writing &(T &)> member)
 {
-    Accessor<TextBox> writing =
-        choice<TextBox>("writing", QStringLiteral("書き方"), kWritingChoices,
-                        std::function<Writing &(TextBox &)>([](TextBox &o) -> Writing & { return o.style.writing; }));
-    writing.set = [setWriting = writing.set](TextBox &o, const QVariant &v) {
-        const Writing before = o.style.writing;
+    Accessor<T> writing = choice<T>("writing", QStringLiteral("書き方"), kWritingChoices, member);
+    writing.set = [setWriting = writing.set, member](T &o, const QVariant &v) {
+        const Writing before = member(o);
         if (!setWriting(o, v))
             return false;
-        if (o.style.writing != before)
-            o.rect = turnedForWriting(o.rect, o.style.writing);
+        if (member(o) != before)
+            o.rect = turnedForWriting(o.rect, member(o));
         return true;
     };
     return writing;
@@ -264,7 +264,7 @@ std::vector<Accessor<TextBox>> textAccessors()
     list.push_back(number<TextBox>(pointSizeInfo(), [](TextBox &o) -> double & { return o.style.pointSize; }));
     list.push_back(boolean<TextBox>("bold", QStringLiteral("太字"), [](TextBox &o) -> bool & { return o.style.bold; }));
     list.push_back(color<TextBox>("color", QStringLiteral("文字の色"), [](TextBox &o) -> QColor & { return o.style.color; }));
-    list.push_back(writingChoice());
+    list.push_back(writingChoice<TextBox>([](TextBox &o) -> Writing & { return o.style.writing; }));
     list.push_back(choice<TextBox>("halign", QStringLiteral("横の配置"), kHAlignChoices,
                                    std::function<HAlign &(TextBox &)>([](TextBox &o) -> HAlign & { return o.style.halign; })));
     list.push_back(choice<TextBox>("valign", QStringLiteral("縦の配置"), kVAlignChoices,
@@ -427,17 +427,7 @@ std::vector<Accessor<NameBlock>> nameBlockAccessors()
     list.back().info.toolTip = QStringLiteral("入りきらないときは、敬称や連名も含めた全体を同じ割合で縮めます。");
     list.push_back(boolean<N>("bold", QStringLiteral("太字"), [](N &o) -> bool & { return o.bold; }));
     list.push_back(color<N>("color", QStringLiteral("文字の色"), [](N &o) -> QColor & { return o.color; }));
-    Accessor<N> writing = choice<N>("writing", QStringLiteral("書き方"), kWritingChoices,
-                                    std::function<Writing &(N &)>([](N &o) -> Writing & { return o.writing; }));
-    writing.set = [setWriting = writing.set](N &o, const QVariant &v) {
-        const Writing before = o.writing;
-        if (!setWriting(o, v))
-            return false;
-        if (o.writing != before)
-            o.rect = turnedForWriting(o.rect, o.writing);
-        return true;
-    };
-    list.push_back(writing);
+    list.push_back(writingChoice<N>([](N &o) -> Writing & { return o.writing; }));
     list.push_back(boolean<N>("verticalConversion", QStringLiteral("縦書き用に変換して印刷"),
                               [](N &o) -> bool & { return o.verticalConversion; }));
     return list;
