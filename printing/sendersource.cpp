@@ -32,13 +32,9 @@ QString SenderSource::name() const
 
 QVariant SenderSource::value(const QString &field) const
 {
-    const QString store::Sender::*fields[] = {&store::Sender::name,     &store::Sender::jointNames,
-                                             &store::Sender::postalCode, &store::Sender::address1,
-                                             &store::Sender::address2, &store::Sender::phone};
-    const int index = senderLayout().columnIndex(field);
-    if (index < 0)
-        return QVariant();
-    return m_sender.*fields[index];
+    // The settings keys are the field names, so the store's one table serves both.
+    const std::optional<QString> value = store::senderField(m_sender, field);
+    return value ? QVariant(*value) : QVariant();
 }
 
 } // namespace printing

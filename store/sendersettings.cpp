@@ -39,6 +39,15 @@ bool Sender::isEmpty() const
     return true;
 }
 
+std::optional<QString> senderField(const Sender &sender, QStringView key)
+{
+    for (const SenderKey &k : kSenderKeys) {
+        if (key == QLatin1StringView(k.name))
+            return sender.*k.field;
+    }
+    return std::nullopt;
+}
+
 Sender tidiedSender(const Sender &sender)
 {
     Sender tidied = sender;

@@ -23,6 +23,10 @@ struct Sender {
 
 inline const QString kSenderSection = QStringLiteral("Sender");
 
+// A field by its settings key (Name, JointNames, PostalCode, Address1,
+// Address2, Phone), as templates name it too; nothing for any other key.
+std::optional<QString> senderField(const Sender &sender, QStringView key);
+
 // The sender as kept: every field trimmed, joint names a line each without
 // blank lines, a postal code that reads as one in the 123-4567 form.
 Sender tidiedSender(const Sender &sender);

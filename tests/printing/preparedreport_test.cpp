@@ -1,4 +1,6 @@
 #include "preparedreport.h"
+#include "sendersource.h"
+#include "tablelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +72,19 @@ TEST(PreparedReport, PageLayoutsArePagesAsTheyAre)
     report.units.resize(3);
     EXPECT_EQ(report.pageCount(), 3);
     EXPECT_EQ(report.pageCount(7), 3);
+}
+
+// Every field the designer lists for the sender prints that field, and only
+// the listed ones print anything.
+TEST(SenderSource, EachListedFieldGivesItsOwnValue)
+{
+    const store::Sender sender{QStringLiteral("春楡　太郎"), QStringLiteral("花子"), QStringLiteral("150-0001"),
+                               QStringLiteral("渋谷区神宮前3-12-8"), QStringLiteral("ハイツ201"), QStringLiteral("03-1234-5678")};
+    const printing::SenderSource source(sender);
+    QStringList values;
+    for (const store::Column &column : printing::senderLayout().columns)
+        values << source.value(column.name).toString();
+    EXPECT_EQ(values, (QStringList{sender.name, sender.jointNames, sender.postalCode, sender.address1, sender.address2,
+                                   sender.phone}));
+    EXPECT_FALSE(source.value(QStringLiteral("Nickname")).isValid());
 }
