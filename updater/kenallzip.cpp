@@ -6,6 +6,7 @@
 #include "storeerror.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <optional>
 
@@ -38,12 +39,11 @@ public:
     {
         return offset >= 0 && length >= 0 && offset <= m_data.size() && length <= m_data.size() - offset;
     }
-    quint16 u16(qsizetype at) const { return quint16(byte(at) | byte(at + 1) << 8); }
-    quint32 u32(qsizetype at) const { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; }
+    quint16 u16(qsizetype offset) const { return qFromLittleEndian<quint16>(at(offset)); }
+    quint32 u32(qsizetype offset) const { return qFromLittleEndian<quint32>(at(offset)); }
     const char *at(qsizetype offset) const { return m_data.constData() + offset; }
 
 private:
-    quint32 byte(qsizetype at) const { return quint8(m_data[at]); }
     const QByteArray &m_data;
 };
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 
@@ -30,14 +31,12 @@ QByteArray readAll(const QString &path)
 
 void putU16(QByteArray &bytes, qsizetype at, quint16 value)
 {
-    bytes[at] = char(value & 0xFF);
-    bytes[at + 1] = char(value >> 8);
+    qToLittleEndian(value, bytes.data() + at);
 }
 
 void putU32(QByteArray &bytes, qsizetype at, quint32 value)
 {
-    putU16(bytes, at, quint16(value & 0xFFFF));
-    putU16(bytes, at + 2, quint16(value >> 16));
+    qToLittleEndian(value, bytes.data() + at);
 }
 
 quint32 crcOf(const QByteArray &bytes)
@@ -126,6 +125,15 @@ TEST_F(KenAllZip, FindsTheEntryInAnyCaseAndFolder)
 
 // Damaged copies of the shipped file and of small made ones: each is refused
 // with a message that names the file, before anything is built from it.
+// A damage that sets one 32-bit field of the entry's directory record.
+std::function<QByteArray(QByteArray)> centralField(qsizetype offset, quint32 value)
+{
+    return [offset, value](QByteArray z) {
+        putU32(z, centralEntry(z) + offset, value);
+        return z;
+    };
+}
+
 struct DamageCase {
     const char *label;
     std::function<QByteArray(QByteArray)> damage; // from the shipped file's bytes
@@ -163,30 +171,11 @@ const DamageCase kDamages[] = {
          return z;
      },
      u"KEN_ALL.CSV "_s},
-    {"hugeDeclaredSize",
-     [](QByteArray z) {
-         putU32(z, centralEntry(z) + 24, 0xFFFFFFF0u);
-         return z;
-     },
-     u"KEN_ALL.CSV が大きすぎます (4294967280 バイト)"_s},
-    {"declaredSizeTooSmall",
-     [](QByteArray z) {
-         putU32(z, centralEntry(z) + 24, 1000);
-         return z;
-     },
-     u"KEN_ALL.CSV を展開できません"_s},
-    {"packedSizeBeyondTheFile",
-     [](QByteArray z) {
-         putU32(z, centralEntry(z) + 20, 0x7FFFFFFF);
-         return z;
-     },
-     u"KEN_ALL.CSV が途中で切れています"_s},
-    {"localHeaderElsewhere",
-     [](QByteArray z) {
-         putU32(z, centralEntry(z) + 42, 12345);
-         return z;
-     },
-     u"KEN_ALL.CSV の見出しが正しくありません"_s},
+    // Fields of the entry's directory record: unpacked size, packed size, header offset.
+    {"hugeDeclaredSize", centralField(24, 0xFFFFFFF0u), u"KEN_ALL.CSV が大きすぎます (4294967280 バイト)"_s},
+    {"declaredSizeTooSmall", centralField(24, 1000), u"KEN_ALL.CSV を展開できません"_s},
+    {"packedSizeBeyondTheFile", centralField(20, 0x7FFFFFFF), u"KEN_ALL.CSV が途中で切れています"_s},
+    {"localHeaderElsewhere", centralField(42, 12345), u"KEN_ALL.CSV の見出しが正しくありません"_s},
     {"otherEntryName",
      [](QByteArray z) {
          z[centralEntry(z) + 46 + 4] = 'X';
