@@ -1,10 +1,10 @@
 #include "cardpage.h"
 
-#include "dataset.h"
-#include "entrykeys.h"
+#include "store/dataset.h"
+#include "mainwin/entry/entrykeys.h"
 #include "fieldlink.h"
-#include "inputmode.h"
-#include "kanalineedit.h"
+#include "mainwin/entry/inputmode.h"
+#include "mainwin/entry/kanalineedit.h"
 #include "nullabledateedit.h"
 #include "widgetfactory.h"
 

@@ -1,6 +1,6 @@
 #include "fieldlink.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 #include "nullabledateedit.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postalcodelookup.h"
+#include "texttools/postalcodelookup.h"
 
 #include <QWidget>
 #include <memory>

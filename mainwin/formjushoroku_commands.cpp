@@ -3,14 +3,14 @@
 // mainwin/commands; these handlers take the controls' state and report back.
 #include "formjushoroku.h"
 
-#include "addressconversion.h"
+#include "texttools/addressconversion.h"
 #include "busycursor.h"
-#include "csvexport.h"
-#include "dtmjushoroku.h"
-#include "postalcodelookup.h"
-#include "recordcopy.h"
-#include "selectionfilter.h"
-#include "shippedtablebuild.h"
+#include "mainwin/commands/csvexport.h"
+#include "store/dtmjushoroku.h"
+#include "texttools/postalcodelookup.h"
+#include "mainwin/commands/recordcopy.h"
+#include "mainwin/commands/selectionfilter.h"
+#include "updater/shippedtablebuild.h"
 #include "windowprompter.h"
 
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // template designer over a report object. The engine lies in printing/.
 #include "formjushoroku.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 #include "helpcontext.h"
-#include "reportdesignerdialog.h"
-#include "reportmodule.h"
-#include "templatefilename.h"
+#include "printing/gui/reportdesignerdialog.h"
+#include "printing/reportmodule.h"
+#include "printing/templatefilename.h"
 #include "windowdesignerdialogs.h"
 #include "windowprompter.h"
 

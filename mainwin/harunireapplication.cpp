@@ -1,7 +1,7 @@
 #include "harunireapplication.h"
 
-#include "prompter.h"
-#include "storeerror.h"
+#include "store/prompter.h"
+#include "store/storeerror.h"
 
 #include <QFont>
 #include <QLibraryInfo>

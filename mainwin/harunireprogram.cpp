@@ -1,14 +1,14 @@
 #include "harunireprogram.h"
 
-#include "batchprint.h"
-#include "dtmjushoroku.h"
-#include "formgazousize.h"
+#include "printing/batchprint.h"
+#include "store/dtmjushoroku.h"
+#include "photos/formgazousize.h"
 #include "formjushoroku.h"
 #include "harunireapplication.h"
 #include "messageboxprompter.h"
-#include "reportmodule.h"
-#include "rowindexprefetch.h"
-#include "templateinstall.h"
+#include "printing/reportmodule.h"
+#include "store/rowindexprefetch.h"
+#include "printing/templateinstall.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

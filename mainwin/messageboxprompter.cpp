@@ -4,10 +4,10 @@
 #include "choicelistdialog.h"
 #include "senderdialog.h"
 #include "picturedialogfolder.h"
-#include "previewdialogs.h"
-#include "reportpreview.h"
-#include "reportpreviewdialog.h"
-#include "templatefilename.h"
+#include "printing/gui/previewdialogs.h"
+#include "printing/reportpreview.h"
+#include "printing/gui/reportpreviewdialog.h"
+#include "printing/templatefilename.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #include "nullabledateedit.h"
 
-#include "datetext.h"
+#include "mainwin/grid/datetext.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datelineedit.h"
+#include "mainwin/grid/datelineedit.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "photoediting.h"
 
-#include "dataset.h"
-#include "jpegcodec.h"
+#include "store/dataset.h"
+#include "photos/jpegcodec.h"
 
 namespace mainwin {
 

@@ -1,12 +1,12 @@
 #include "photopage.h"
 
-#include "dataset.h"
-#include "entrykeys.h"
+#include "store/dataset.h"
+#include "mainwin/entry/entrykeys.h"
 #include "fieldlink.h"
-#include "inputmode.h"
+#include "mainwin/entry/inputmode.h"
 #include "helpcontext.h"
 #include "nullabledateedit.h"
-#include "photocommands.h"
+#include "photos/photocommands.h"
 #include "photoview.h"
 #include "widgetfactory.h"
 

@@ -1,10 +1,10 @@
 #include "photoview.h"
 
-#include "dataset.h"
-#include "jpegcodec.h"
+#include "store/dataset.h"
+#include "photos/jpegcodec.h"
 #include "photoediting.h"
-#include "photoerror.h"
-#include "picturelimits.h"
+#include "photos/photoerror.h"
+#include "photos/picturelimits.h"
 #include "windowprompter.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "printpage.h"
 
-#include "dataset.h"
-#include "entrykeys.h"
+#include "store/dataset.h"
+#include "mainwin/entry/entrykeys.h"
 #include "fieldlink.h"
-#include "inputmode.h"
+#include "mainwin/entry/inputmode.h"
 #include "helpcontext.h"
 #include "widgetfactory.h"
 

@@ -1,6 +1,6 @@
 #include "senderdialog.h"
 
-#include "inputmode.h"
+#include "mainwin/entry/inputmode.h"
 #include "widgetfactory.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sendersettings.h"
+#include "store/sendersettings.h"
 
 #include <QDialog>
 

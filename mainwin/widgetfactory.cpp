@@ -1,6 +1,6 @@
 #include "widgetfactory.h"
 
-#include "maskedcaret.h"
+#include "mainwin/entry/maskedcaret.h"
 #include "nullabledateedit.h"
 
 #include <QCheckBox>

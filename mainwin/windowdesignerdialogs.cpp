@@ -1,6 +1,6 @@
 #include "windowdesignerdialogs.h"
 
-#include "templatefilename.h"
+#include "printing/templatefilename.h"
 #include "windowprompter.h"
 
 #include <QDir>

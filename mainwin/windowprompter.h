@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reportprompter.h"
-#include "sendersettings.h"
-#include "workprogress.h"
+#include "printing/reportprompter.h"
+#include "store/sendersettings.h"
+#include "mainwin/commands/workprogress.h"
 
 #include <QColor>
 #include <QFont>

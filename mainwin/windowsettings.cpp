@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #include "formgazousize.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 #include "overridecursor.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "photocommands.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 #include "exifinfo.h"
 #include "formgazousize.h"
 #include "jpegcodec.h"
@@ -8,7 +8,7 @@
 #include "photoerror.h"
 #include "picturefile.h"
 #include "picturelimits.h"
-#include "prompter.h"
+#include "store/prompter.h"
 #include "shootingdate.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "areascale.h"
 #include "jpegcodec.h"
-#include "limitedfile.h"
+#include "store/limitedfile.h"
 #include "photoerror.h"
 #include "picturelimits.h"
 #include "picturememory.h"

@@ -1,6 +1,6 @@
 #include "datasources.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 
 namespace printing {
 

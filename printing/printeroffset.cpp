@@ -1,6 +1,6 @@
 #include "printeroffset.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 
 #include <algorithm>
 #include <cmath>

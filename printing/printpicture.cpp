@@ -1,8 +1,8 @@
 #include "printpicture.h"
 
-#include "limitedfile.h"
-#include "photoerror.h"
-#include "picturelimits.h"
+#include "store/limitedfile.h"
+#include "photos/photoerror.h"
+#include "photos/picturelimits.h"
 
 namespace printing {
 

@@ -1,6 +1,6 @@
 #include "reportfields.h"
 
-#include "addresslayouts.h"
+#include "store/addresslayouts.h"
 #include "sendersource.h"
 
 namespace printing {

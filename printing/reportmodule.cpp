@@ -1,8 +1,8 @@
 #include "reportmodule.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 #include "builtinreports.h"
-#include "dtmjushoroku.h"
+#include "store/dtmjushoroku.h"
 #include "reportfields.h"
 
 namespace printing {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "progress.h"
-#include "prompter.h"
+#include "store/prompter.h"
 
 #include <QString>
 #include <memory>

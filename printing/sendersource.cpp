@@ -1,7 +1,7 @@
 #include "sendersource.h"
 
 #include "reportfields.h"
-#include "tablelayout.h"
+#include "store/tablelayout.h"
 
 namespace printing {
 

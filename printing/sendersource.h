@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datasources.h"
-#include "sendersettings.h"
+#include "store/sendersettings.h"
 
 namespace store {
 struct TableLayout;

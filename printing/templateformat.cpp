@@ -1,9 +1,9 @@
 #include "templateformat.h"
 
 #include "fieldexpression.h"
-#include "limitedfile.h"
+#include "store/limitedfile.h"
 #include "reportfields.h"
-#include "tablelayout.h"
+#include "store/tablelayout.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

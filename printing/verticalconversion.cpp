@@ -1,6 +1,6 @@
 #include "verticalconversion.h"
 
-#include "hanzenmark.h"
+#include "texttools/hanzenmark.h"
 
 namespace printing {
 

@@ -1,6 +1,6 @@
 #include "addressconversion.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 #include "hanzenmark.h"
 
 

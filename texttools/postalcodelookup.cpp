@@ -1,10 +1,10 @@
 #include "postalcodelookup.h"
 
-#include "dataset.h"
-#include "dtmjushoroku.h"
-#include "prompter.h"
-#include "sqlitedb.h"
-#include "storeerror.h"
+#include "store/dataset.h"
+#include "store/dtmjushoroku.h"
+#include "store/prompter.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
 
 #include <QFileInfo>
 #include <algorithm>

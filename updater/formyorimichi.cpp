@@ -6,7 +6,7 @@
 #include "progressbarsink.h"
 #include "tabledirectory.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -6,10 +6,10 @@
 #include "textlines.h"
 #include "zipaddrswriter.h"
 
-#include "cp932.h"
-#include "sqlitedb.h"
-#include "storeerror.h"
-#include "ziptablelayout.h"
+#include "store/cp932.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
+#include "store/ziptablelayout.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "progresssink.h"
 
-#include "prompter.h"
+#include "store/prompter.h"
 
 #include <QString>
 

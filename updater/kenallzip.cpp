@@ -2,8 +2,8 @@
 
 #include "tabledirectory.h"
 
-#include "limitedfile.h"
-#include "storeerror.h"
+#include "store/limitedfile.h"
+#include "store/storeerror.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "pendingtablefile.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "kenallimport.h"
 #include "progresssink.h"
 
-#include "prompter.h"
-#include "storeerror.h"
+#include "store/prompter.h"
+#include "store/storeerror.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "textlines.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include <QIODevice>
 

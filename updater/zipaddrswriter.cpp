@@ -1,7 +1,7 @@
 #include "zipaddrswriter.h"
 
-#include "cp932.h"
-#include "ziptablelayout.h"
+#include "store/cp932.h"
+#include "store/ziptablelayout.h"
 
 #include <QStringList>
 

@@ -4,11 +4,11 @@
 // through iconv (sqlite_csv.sh); the two alternate round by round.
 //
 // usage: csvexport_bench [records] [rounds] [folder to keep both CSV files in]
-#include "benchmeasures.h"
-#include "benchaddressbook.h"
-#include "csvexport.h"
-#include "dtmjushoroku.h"
-#include "selectionfilter.h"
+#include "bench/support/benchmeasures.h"
+#include "bench/support/benchaddressbook.h"
+#include "mainwin/commands/csvexport.h"
+#include "store/dtmjushoroku.h"
+#include "mainwin/commands/selectionfilter.h"
 
 #include <QCoreApplication>
 #include <QDir>

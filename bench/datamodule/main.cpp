@@ -1,9 +1,9 @@
 // Times the address store on a book of many records: opening the data module,
 // stepping through every shown record, and switching the filter between the
 // display mark and the destination.
-#include "benchmeasures.h"
-#include "benchaddressbook.h"
-#include "dtmjushoroku.h"
+#include "bench/support/benchmeasures.h"
+#include "bench/support/benchaddressbook.h"
+#include "store/dtmjushoroku.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,13 +4,13 @@
 // the width by area averaging and turned upright as a new JPEG. Then turns the stored photo a
 // quarter turn the way a turn button does. Prints the time of each run and of
 // each step, and the process's peak memory.
-#include "benchmeasures.h"
-#include "exifinfo.h"
-#include "importplan.h"
-#include "jpegcodec.h"
-#include "photoerror.h"
-#include "picturefile.h"
-#include "quarterturn.h"
+#include "bench/support/benchmeasures.h"
+#include "photos/exifinfo.h"
+#include "photos/importplan.h"
+#include "photos/jpegcodec.h"
+#include "photos/photoerror.h"
+#include "photos/picturefile.h"
+#include "photos/quarterturn.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>

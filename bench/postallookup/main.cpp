@@ -4,14 +4,14 @@
 // (reading the table, joining, cleaning and indexing it) beside a bare scan of
 // the table, the first search when the window had the index prepared on the
 // side, and the searches after it, with the memory the index takes.
-#include "benchmeasures.h"
-#include "kenallimport.h"
-#include "postalcodelookup.h"
+#include "bench/support/benchmeasures.h"
+#include "updater/kenallimport.h"
+#include "texttools/postalcodelookup.h"
 
-#include "benchaddressbook.h"
+#include "bench/support/benchaddressbook.h"
 
-#include "sqlitedb.h"
-#include "storeerror.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,19 +2,19 @@
 // records into a PDF file, against a bare QPdfWriter loop that draws the same
 // strings with the same shaping (HarfBuzz, vertical forms) and nothing else.
 // Prints both, their ratio, and the process's peak memory.
-#include "benchmeasures.h"
-#include "benchaddressbook.h"
-#include "dtmjushoroku.h"
-#include "fieldexpression.h"
-#include "fontcache.h"
-#include "nameblocklayout.h"
-#include "pageoutput.h"
-#include "preparation.h"
-#include "reportmodule.h"
-#include "templateformat.h"
-#include "templateinstall.h"
-#include "textlayout.h"
-#include "verticalconversion.h"
+#include "bench/support/benchmeasures.h"
+#include "bench/support/benchaddressbook.h"
+#include "store/dtmjushoroku.h"
+#include "printing/fieldexpression.h"
+#include "printing/fontcache.h"
+#include "printing/nameblocklayout.h"
+#include "printing/pageoutput.h"
+#include "printing/preparation.h"
+#include "printing/reportmodule.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
+#include "printing/textlayout.h"
+#include "printing/verticalconversion.h"
 
 #include <QDir>
 #include <QElapsedTimer>

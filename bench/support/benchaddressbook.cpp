@@ -1,8 +1,8 @@
 #include "benchaddressbook.h"
 
-#include "addresslayouts.h"
-#include "cp932.h"
-#include "sqlitedb.h"
+#include "store/addresslayouts.h"
+#include "store/cp932.h"
+#include "store/sqlitedb.h"
 
 #include <QBuffer>
 #include <QDate>

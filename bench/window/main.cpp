@@ -17,12 +17,12 @@
 //
 // usage: bench_window [records] [photos] [rounds]
 // The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "benchaddressbook.h"
-#include "benchmeasures.h"
-#include "dtmjushoroku.h"
-#include "formjushoroku.h"
-#include "harunireprogram.h"
-#include "messageboxprompter.h"
+#include "bench/support/benchaddressbook.h"
+#include "bench/support/benchmeasures.h"
+#include "store/dtmjushoroku.h"
+#include "mainwin/formjushoroku.h"
+#include "mainwin/harunireprogram.h"
+#include "mainwin/messageboxprompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // Imports a KEN_ALL.CSV into a fresh temporary table directory, without a
 // window, and prints how long each run took and the median of the runs.
-#include "kenallimport.h"
+#include "updater/kenallimport.h"
 
-#include "benchaddressbook.h"
+#include "bench/support/benchaddressbook.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

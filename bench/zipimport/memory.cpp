@@ -5,10 +5,10 @@
 //
 // usage: zipimport_memory KEN_ALL.CSV
 // The window needs a display; without one, run with QT_QPA_PLATFORM=offscreen.
-#include "benchmeasures.h"
-#include "formyorimichi.h"
+#include "bench/support/benchmeasures.h"
+#include "updater/formyorimichi.h"
 
-#include "benchaddressbook.h"
+#include "bench/support/benchaddressbook.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "csvexport.h"
 
-#include "cp932.h"
-#include "dataset.h"
-#include "storeerror.h"
+#include "store/cp932.h"
+#include "store/dataset.h"
+#include "store/storeerror.h"
 #include "workprogress.h"
 
 #include <QDate>

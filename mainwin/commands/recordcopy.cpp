@@ -1,6 +1,6 @@
 #include "recordcopy.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 
 #include <QVariant>
 #include <array>

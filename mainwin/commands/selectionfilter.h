@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordselection.h"
+#include "store/recordselection.h"
 
 #include <QMap>
 #include <QString>

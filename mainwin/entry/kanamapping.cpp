@@ -1,6 +1,6 @@
 #include "kanamapping.h"
 
-#include "hanzenmark.h"
+#include "texttools/hanzenmark.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "addressgridcolumns.h"
 
-#include "addresslayouts.h"
+#include "store/addresslayouts.h"
 
 namespace mainwin {
 

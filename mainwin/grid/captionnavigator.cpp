@@ -1,9 +1,9 @@
 #include "captionnavigator.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 #include "datasettableview.h"
 #include "navigatoricons.h"
-#include "prompter.h"
+#include "store/prompter.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "datasettablemodel.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 
 #include <QScopedValueRollback>
 

@@ -1,6 +1,6 @@
 #include "datasettableview.h"
 
-#include "dataset.h"
+#include "store/dataset.h"
 #include "datasetcursorlink.h"
 #include "datasettablemodel.h"
 

@@ -1,6 +1,6 @@
 #include "gridcolumnwidths.h"
 
-#include "appsettings.h"
+#include "store/appsettings.h"
 
 #include <QFontMetrics>
 #include <cmath>

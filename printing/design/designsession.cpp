@@ -1,7 +1,7 @@
 #include "designsession.h"
 
-#include "report.h"
-#include "templateformat.h"
+#include "printing/report.h"
+#include "printing/templateformat.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "newobjects.h"
 
-#include "builtinreports.h"
-#include "reportfields.h"
-#include "fieldexpression.h"
+#include "printing/builtinreports.h"
+#include "printing/reportfields.h"
+#include "printing/fieldexpression.h"
 
 #include <cmath>
 #include <optional>

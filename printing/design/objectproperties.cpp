@@ -1,7 +1,7 @@
 #include "objectproperties.h"
 
-#include "fieldexpression.h"
-#include "reportfields.h"
+#include "printing/fieldexpression.h"
+#include "printing/reportfields.h"
 
 #include <QColor>
 #include <QRegularExpression>

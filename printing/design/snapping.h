@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportmodel.h"
+#include "printing/reportmodel.h"
 
 #include <Qt>
 #include <vector>

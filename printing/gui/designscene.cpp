@@ -1,10 +1,10 @@
 #include "designscene.h"
 
-#include "designdocument.h"
-#include "newobjects.h"
-#include "objectgeometry.h"
-#include "objectselection.h"
-#include "reportrenderer.h"
+#include "printing/design/designdocument.h"
+#include "printing/design/newobjects.h"
+#include "printing/design/objectgeometry.h"
+#include "printing/design/objectselection.h"
+#include "printing/reportrenderer.h"
 
 #include <QGraphicsItem>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reportmodel.h"
-#include "snapping.h"
+#include "printing/reportmodel.h"
+#include "printing/design/snapping.h"
 
 #include <QGraphicsScene>
 #include <functional>

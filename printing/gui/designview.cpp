@@ -1,8 +1,8 @@
 #include "designview.h"
 
-#include "designcommands.h"
+#include "printing/design/designcommands.h"
 #include "designscene.h"
-#include "objectselection.h"
+#include "printing/design/objectselection.h"
 
 #include <QApplication>
 #include <QKeyEvent>

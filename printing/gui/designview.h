@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dragoperation.h"
+#include "printing/design/dragoperation.h"
 
 #include <QGraphicsView>
 #include <optional>

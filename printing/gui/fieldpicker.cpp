@@ -1,8 +1,8 @@
 #include "fieldpicker.h"
 
-#include "fieldexpression.h"
-#include "reportfields.h"
-#include "tablelayout.h"
+#include "printing/fieldexpression.h"
+#include "printing/reportfields.h"
+#include "store/tablelayout.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

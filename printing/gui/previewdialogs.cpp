@@ -1,6 +1,6 @@
 #include "previewdialogs.h"
 
-#include "prompter.h"
+#include "store/prompter.h"
 
 #include <QApplication>
 #include <QDir>

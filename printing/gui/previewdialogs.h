@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress.h"
+#include "printing/progress.h"
 
 #include <QPointer>
 #include <QString>

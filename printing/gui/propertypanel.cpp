@@ -1,10 +1,10 @@
 #include "propertypanel.h"
 
-#include "designcommands.h"
-#include "designerdialogs.h"
+#include "printing/design/designcommands.h"
+#include "printing/design/designerdialogs.h"
 #include "fieldpicker.h"
-#include "objectselection.h"
-#include "reportfields.h"
+#include "printing/design/objectselection.h"
+#include "printing/reportfields.h"
 
 #include <QCheckBox>
 #include <QComboBox>

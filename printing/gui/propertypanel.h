@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objectproperties.h"
+#include "printing/design/objectproperties.h"
 
 #include <QHash>
 #include <QScrollArea>

@@ -1,17 +1,17 @@
 #include "reportdesignerdialog.h"
 
-#include "builtinreports.h"
-#include "datasources.h"
-#include "designcommands.h"
-#include "designerdialogs.h"
+#include "printing/builtinreports.h"
+#include "printing/datasources.h"
+#include "printing/design/designcommands.h"
+#include "printing/design/designerdialogs.h"
 #include "designscene.h"
 #include "designview.h"
-#include "preparation.h"
-#include "printpicture.h"
+#include "printing/preparation.h"
+#include "printing/printpicture.h"
 #include "propertypanel.h"
-#include "report.h"
-#include "reportfields.h"
-#include "reportprompter.h"
+#include "printing/report.h"
+#include "printing/reportfields.h"
+#include "printing/reportprompter.h"
 
 #include <QActionGroup>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "designsession.h"
-#include "newobjects.h"
-#include "objectselection.h"
+#include "printing/design/designsession.h"
+#include "printing/design/newobjects.h"
+#include "printing/design/objectselection.h"
 
 #include <QDialog>
 #include <QHash>

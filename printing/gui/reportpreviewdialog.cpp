@@ -1,11 +1,11 @@
 #include "reportpreviewdialog.h"
 
-#include "appsettings.h"
-#include "pageoutput.h"
+#include "store/appsettings.h"
+#include "printing/pageoutput.h"
 #include "previewdialogs.h"
-#include "printeroffset.h"
-#include "reportpreview.h"
-#include "reportrenderer.h"
+#include "printing/printeroffset.h"
+#include "printing/reportpreview.h"
+#include "printing/reportrenderer.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The comma splitter, both forms, on any line: they agree with each other.
-#include "commatext.h"
+#include "updater/commatext.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Field expressions in report texts, on any text.
-#include "fieldexpression.h"
+#include "printing/fieldexpression.h"
 
 #include <cstddef>
 #include <cstdint>

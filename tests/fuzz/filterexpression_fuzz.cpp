@@ -1,7 +1,7 @@
 // The table filter parser, on any text: a filter or a parse error.
-#include "addresslayouts.h"
-#include "filterexpression.h"
-#include "storeerror.h"
+#include "store/addresslayouts.h"
+#include "store/filterexpression.h"
+#include "store/storeerror.h"
 
 #include <cstddef>
 #include <cstdint>

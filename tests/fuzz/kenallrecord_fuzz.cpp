@@ -1,6 +1,6 @@
 // The check of a KEN_ALL.CSV line, on any bytes decoded as the import decodes them.
-#include "cp932.h"
-#include "kenallrecord.h"
+#include "store/cp932.h"
+#include "updater/kenallrecord.h"
 
 #include <cstddef>
 #include <cstdint>

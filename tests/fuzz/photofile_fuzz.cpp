@@ -1,8 +1,8 @@
 // A photo file on the import's path: the EXIF test and reader, then the JPEG
 // decoder, on any bytes.
-#include "exifinfo.h"
-#include "jpegcodec.h"
-#include "photoerror.h"
+#include "photos/exifinfo.h"
+#include "photos/jpegcodec.h"
+#include "photos/photoerror.h"
 
 #include <QImage>
 #include <cstddef>

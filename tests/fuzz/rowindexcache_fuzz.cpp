@@ -1,12 +1,12 @@
 // The kept order file: any bytes as the index part of its payload, and as a
 // whole kept file. Whatever is taken must answer without fault.
-#include "addresslayouts.h"
-#include "boundedbytes.h"
-#include "rowindex.h"
-#include "rowindexcache.h"
-#include "sqlitedb.h"
-#include "storeerror.h"
-#include "tablelayout.h"
+#include "store/addresslayouts.h"
+#include "store/boundedbytes.h"
+#include "store/rowindex.h"
+#include "store/rowindexcache.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
+#include "store/tablelayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The template loader, on any file: a report definition or a message.
-#include "templateformat.h"
+#include "printing/templateformat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "harunireapplication.h"
-#include "scriptedprompter.h"
-#include "storeerror.h"
+#include "mainwin/harunireapplication.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/storeerror.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "dtmjushoroku.h"
-#include "formjushoroku.h"
-#include "nullabledateedit.h"
+#include "store/dtmjushoroku.h"
+#include "mainwin/formjushoroku.h"
+#include "mainwin/nullabledateedit.h"
 #include "windowsession.h"
-#include "testenvironment.h"
+#include "tests/support/testenvironment.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 // The list the program asks from when one postal code or one address has
 // several answers, driven by real keys and clicks.
-#include "messageboxprompter.h"
+#include "mainwin/messageboxprompter.h"
 
 #include <QApplication>
 #include <QDialog>

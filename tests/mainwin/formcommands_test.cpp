@@ -1,7 +1,7 @@
-#include "dtmjushoroku.h"
-#include "formjushoroku.h"
+#include "store/dtmjushoroku.h"
+#include "mainwin/formjushoroku.h"
 #include "windowsession.h"
-#include "testenvironment.h"
+#include "tests/support/testenvironment.h"
 
 #include <QCheckBox>
 #include <QDir>

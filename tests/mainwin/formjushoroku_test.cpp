@@ -1,11 +1,11 @@
-#include "appsettings.h"
-#include "dtmjushoroku.h"
-#include "addresslistgrid.h"
-#include "datasettableview.h"
-#include "datasettablemodel.h"
-#include "formjushoroku.h"
+#include "store/appsettings.h"
+#include "store/dtmjushoroku.h"
+#include "mainwin/grid/addresslistgrid.h"
+#include "mainwin/grid/datasettableview.h"
+#include "mainwin/grid/datasettablemodel.h"
+#include "mainwin/formjushoroku.h"
 #include "windowsession.h"
-#include "testenvironment.h"
+#include "tests/support/testenvironment.h"
 
 #include <QAccessible>
 #include <QCheckBox>

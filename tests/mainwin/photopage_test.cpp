@@ -1,6 +1,6 @@
-#include "photoview.h"
-#include "picturedialogfolder.h"
-#include "testenvironment.h"
+#include "mainwin/photoview.h"
+#include "mainwin/picturedialogfolder.h"
+#include "tests/support/testenvironment.h"
 #include "windowsession.h"
 
 #include <QDir>

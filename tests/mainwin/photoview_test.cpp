@@ -1,7 +1,7 @@
-#include "declaredsize.h"
-#include "jpegcodec.h"
-#include "photoview.h"
-#include "testenvironment.h"
+#include "tests/support/declaredsize.h"
+#include "photos/jpegcodec.h"
+#include "mainwin/photoview.h"
+#include "tests/support/testenvironment.h"
 #include "windowsession.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "dtmjushoroku.h"
-#include "postalcodelookup.h"
-#include "readonlydirectory.h"
-#include "shippedtablebuild.h"
-#include "testenvironment.h"
+#include "store/dtmjushoroku.h"
+#include "texttools/postalcodelookup.h"
+#include "tests/support/readonlydirectory.h"
+#include "updater/shippedtablebuild.h"
+#include "tests/support/testenvironment.h"
 #include "windowsession.h"
 
 #include <QDir>

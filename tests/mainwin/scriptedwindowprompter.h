@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scriptedprompter.h"
-#include "scriptedreportprompter.h"
-#include "windowprompter.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/scriptedreportprompter.h"
+#include "mainwin/windowprompter.h"
 
 #include <QDialog>
 #include <QList>

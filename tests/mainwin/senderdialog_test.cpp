@@ -1,5 +1,5 @@
 // 「差出人の設定」 shown through the real prompter and worked with real keys.
-#include "messageboxprompter.h"
+#include "mainwin/messageboxprompter.h"
 
 #include <QApplication>
 #include <QDialog>

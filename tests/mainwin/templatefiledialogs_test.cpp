@@ -1,6 +1,6 @@
 // The template file dialogs of the real prompter: the kinds of file they
 // offer, and a new name typed into them.
-#include "messageboxprompter.h"
+#include "mainwin/messageboxprompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dtmjushoroku.h"
-#include "formgazousize.h"
-#include "formjushoroku.h"
-#include "reportmodule.h"
+#include "store/dtmjushoroku.h"
+#include "photos/formgazousize.h"
+#include "mainwin/formjushoroku.h"
+#include "printing/reportmodule.h"
 #include "scriptedwindowprompter.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
-#include "exifblock.h"
-#include "exifinfo.h"
-#include "jpegcodec.h"
-#include "photoerror.h"
+#include "photos/exifblock.h"
+#include "photos/exifinfo.h"
+#include "photos/jpegcodec.h"
+#include "photos/photoerror.h"
 #include "photofixtures.h"
-#include "shootingdate.h"
+#include "photos/shootingdate.h"
 
 #include <QFile>
 #include <QStringList>

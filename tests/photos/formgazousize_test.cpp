@@ -1,6 +1,6 @@
-#include "appsettings.h"
-#include "formgazousize.h"
-#include "testenvironment.h"
+#include "store/appsettings.h"
+#include "photos/formgazousize.h"
+#include "tests/support/testenvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "declaredsize.h"
-#include "importplan.h"
-#include "jpegcodec.h"
-#include "photoerror.h"
+#include "tests/support/declaredsize.h"
+#include "photos/importplan.h"
+#include "photos/jpegcodec.h"
+#include "photos/photoerror.h"
 #include "photofixtures.h"
-#include "picturefile.h"
-#include "picturelimits.h"
+#include "photos/picturefile.h"
+#include "photos/picturelimits.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

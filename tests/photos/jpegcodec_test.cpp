@@ -1,7 +1,7 @@
-#include "areascale.h"
-#include "declaredsize.h"
-#include "jpegcodec.h"
-#include "photoerror.h"
+#include "photos/areascale.h"
+#include "tests/support/declaredsize.h"
+#include "photos/jpegcodec.h"
+#include "photos/photoerror.h"
 #include "photofixtures.h"
 
 #include <QBuffer>

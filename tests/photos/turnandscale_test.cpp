@@ -1,7 +1,7 @@
-#include "areascale.h"
-#include "photoerror.h"
+#include "photos/areascale.h"
+#include "photos/photoerror.h"
 #include "photofixtures.h"
-#include "quarterturn.h"
+#include "photos/quarterturn.h"
 
 #include <gtest/gtest.h>
 

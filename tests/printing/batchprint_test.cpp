@@ -1,10 +1,10 @@
-#include "batchprint.h"
-#include "dtmjushoroku.h"
+#include "printing/batchprint.h"
+#include "store/dtmjushoroku.h"
 #include "qtprinters.h"
-#include "scriptedprompter.h"
-#include "sqlitedb.h"
-#include "templateinstall.h"
-#include "testenvironment.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/sqlitedb.h"
+#include "printing/templateinstall.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>

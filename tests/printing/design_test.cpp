@@ -1,18 +1,18 @@
 // The designer's logic without its window: hit testing and handles, snapping,
 // the undo commands, the property descriptions and saving a template.
-#include "builtinreports.h"
-#include "designcommands.h"
-#include "designsession.h"
-#include "dragoperation.h"
-#include "newobjects.h"
-#include "objectproperties.h"
-#include "objectselection.h"
+#include "printing/builtinreports.h"
+#include "printing/design/designcommands.h"
+#include "printing/design/designsession.h"
+#include "printing/design/dragoperation.h"
+#include "printing/design/newobjects.h"
+#include "printing/design/objectproperties.h"
+#include "printing/design/objectselection.h"
 #include "rendertestsupport.h"
-#include "report.h"
-#include "templateformat.h"
-#include "templateinstall.h"
-#include "scriptedreportprompter.h"
-#include "testenvironment.h"
+#include "printing/report.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
+#include "tests/support/scriptedreportprompter.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFontDatabase>

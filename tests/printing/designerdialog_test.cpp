@@ -1,18 +1,18 @@
 // The designer window driven as a person would: clicks, drags and keys on
 // the page, edits in the property panel, the field picker, saving and closing.
-#include "designscene.h"
-#include "designview.h"
+#include "printing/gui/designscene.h"
+#include "printing/gui/designview.h"
 #include "fakesources.h"
-#include "fieldpicker.h"
-#include "fontcache.h"
-#include "objectproperties.h"
-#include "propertypanel.h"
-#include "report.h"
-#include "reportdesignerdialog.h"
-#include "scripteddesignerdialogs.h"
-#include "templateformat.h"
-#include "templateinstall.h"
-#include "testenvironment.h"
+#include "printing/gui/fieldpicker.h"
+#include "printing/fontcache.h"
+#include "printing/design/objectproperties.h"
+#include "printing/gui/propertypanel.h"
+#include "printing/report.h"
+#include "printing/gui/reportdesignerdialog.h"
+#include "tests/support/scripteddesignerdialogs.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
+#include "tests/support/testenvironment.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "addresslayouts.h"
-#include "datasources.h"
-#include "sendersource.h"
-#include "tablelayout.h"
+#include "store/addresslayouts.h"
+#include "printing/datasources.h"
+#include "printing/sendersource.h"
+#include "store/tablelayout.h"
 
 #include <QMap>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "fieldexpression.h"
+#include "printing/fieldexpression.h"
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "preparedreport.h"
-#include "sendersource.h"
-#include "tablelayout.h"
+#include "printing/preparedreport.h"
+#include "printing/sendersource.h"
+#include "store/tablelayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "fakesources.h"
-#include "fontcache.h"
-#include "preparation.h"
-#include "previewdialogs.h"
-#include "reportpreview.h"
-#include "reportpreviewdialog.h"
-#include "templateformat.h"
-#include "templateinstall.h"
-#include "testenvironment.h"
+#include "printing/fontcache.h"
+#include "printing/preparation.h"
+#include "printing/gui/previewdialogs.h"
+#include "printing/reportpreview.h"
+#include "printing/gui/reportpreviewdialog.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
+#include "tests/support/testenvironment.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

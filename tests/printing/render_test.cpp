@@ -1,11 +1,11 @@
-#include "pageoutput.h"
-#include "reportrenderer.h"
+#include "printing/pageoutput.h"
+#include "printing/reportrenderer.h"
 #include "qtprinters.h"
 #include "rendertestsupport.h"
-#include "textlayout.h"
-#include "nameblocklayout.h"
+#include "printing/textlayout.h"
+#include "printing/nameblocklayout.h"
 
-#include "cp932.h"
+#include "store/cp932.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "fakesources.h"
-#include "fontcache.h"
+#include "printing/fontcache.h"
 #include "inkbounds.h"
-#include "preparation.h"
-#include "reportrenderer.h"
-#include "tablelayout.h"
-#include "templateformat.h"
-#include "templateinstall.h"
+#include "printing/preparation.h"
+#include "printing/reportrenderer.h"
+#include "store/tablelayout.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
 
 #include <QImage>
 #include <QMap>

@@ -1,11 +1,11 @@
-#include "appsettings.h"
-#include "builtinreports.h"
-#include "printeroffset.h"
+#include "store/appsettings.h"
+#include "printing/builtinreports.h"
+#include "printing/printeroffset.h"
 #include "qtprinters.h"
-#include "templatefilename.h"
-#include "templateformat.h"
-#include "templateinstall.h"
-#include "testenvironment.h"
+#include "printing/templatefilename.h"
+#include "printing/templateformat.h"
+#include "printing/templateinstall.h"
+#include "tests/support/testenvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "qtprinters.h"
-#include "templateinstall.h"
+#include "printing/templateinstall.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "qtprinters.h"
-#include "verticalconversion.h"
+#include "printing/verticalconversion.h"
 
 #include <gtest/gtest.h>
 #include <utility>

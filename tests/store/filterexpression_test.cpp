@@ -1,6 +1,6 @@
-#include "addresslayouts.h"
-#include "filterexpression.h"
-#include "storeerror.h"
+#include "store/addresslayouts.h"
+#include "store/filterexpression.h"
+#include "store/storeerror.h"
 
 #include <gtest/gtest.h>
 

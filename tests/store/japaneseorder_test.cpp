@@ -2,15 +2,15 @@
 // it to the SQL query it replaces (the reading in the JAPANESE collation, ties
 // by row id, the filter as SQL compares it) on a book of awkward readings and
 // selection values, also after rows are stored, changed and deleted.
-#include "addresslayouts.h"
-#include "dtmjushoroku.h"
-#include "filterexpression.h"
-#include "rowindex.h"
-#include "rowindexcache.h"
-#include "rowindexprefetch.h"
-#include "scriptedprompter.h"
-#include "sqlitedb.h"
-#include "testenvironment.h"
+#include "store/addresslayouts.h"
+#include "store/dtmjushoroku.h"
+#include "store/filterexpression.h"
+#include "store/rowindex.h"
+#include "store/rowindexcache.h"
+#include "store/rowindexprefetch.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/sqlitedb.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The kept order file comes from the disk: whatever it holds, reading it ends
 // in the index it was written from or in "read the rows", never in a crash or
 // an allocation the file's size does not account for.
-#include "addresslayouts.h"
-#include "boundedbytes.h"
-#include "rowindex.h"
-#include "rowindexcache.h"
-#include "sqlitedb.h"
-#include "tablelayout.h"
+#include "store/addresslayouts.h"
+#include "store/boundedbytes.h"
+#include "store/rowindex.h"
+#include "store/rowindexcache.h"
+#include "store/sqlitedb.h"
+#include "store/tablelayout.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "dtmjushoroku.h"
-#include "scriptedprompter.h"
-#include "storeerror.h"
-#include "testenvironment.h"
+#include "store/dtmjushoroku.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/storeerror.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "appsettings.h"
-#include "sendersettings.h"
-#include "testenvironment.h"
+#include "store/appsettings.h"
+#include "store/sendersettings.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>

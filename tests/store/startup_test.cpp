@@ -1,12 +1,12 @@
-#include "addresslayouts.h"
-#include "appsettings.h"
-#include "dtmjushoroku.h"
-#include "scriptedprompter.h"
-#include "sqlitedb.h"
-#include "readonlydirectory.h"
-#include "rowindexprefetch.h"
-#include "testenvironment.h"
-#include "ziptablelayout.h"
+#include "store/addresslayouts.h"
+#include "store/appsettings.h"
+#include "store/dtmjushoroku.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/sqlitedb.h"
+#include "tests/support/readonlydirectory.h"
+#include "store/rowindexprefetch.h"
+#include "tests/support/testenvironment.h"
+#include "store/ziptablelayout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designerdialogs.h"
+#include "printing/design/designerdialogs.h"
 #include "scriptedreportprompter.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preparedreport.h"
-#include "reportpreview.h"
-#include "reportprompter.h"
+#include "printing/preparedreport.h"
+#include "printing/reportpreview.h"
+#include "printing/reportprompter.h"
 #include "scriptedprompter.h"
 
 #include <QList>

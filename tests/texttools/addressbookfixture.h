@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dtmjushoroku.h"
-#include "scriptedprompter.h"
-#include "sqlitedb.h"
-#include "storeerror.h"
-#include "testenvironment.h"
+#include "store/dtmjushoroku.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDate>
 #include <QString>

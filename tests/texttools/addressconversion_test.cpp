@@ -1,6 +1,6 @@
 #include "addressbookfixture.h"
-#include "addressconversion.h"
-#include "cp932.h"
+#include "texttools/addressconversion.h"
+#include "store/cp932.h"
 
 using namespace texttools;
 using store::Dataset;

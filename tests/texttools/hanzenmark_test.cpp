@@ -1,4 +1,4 @@
-#include "hanzenmark.h"
+#include "texttools/hanzenmark.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "addressbookfixture.h"
-#include "postalcodelookup.h"
+#include "texttools/postalcodelookup.h"
 
 using namespace texttools;
 using store::Dataset;

@@ -1,7 +1,7 @@
 // The postal code from address line 1, on the current record.
 #include "addressbookfixture.h"
-#include "postalcodelookup.h"
-#include "sqlitedb.h"
+#include "texttools/postalcodelookup.h"
+#include "store/sqlitedb.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
 // The cleaning, the joining and both lookups over every line of the real
 // KEN_ALL.CSV of May 2026, imported as Yorimichi imports it.
-#include "kenallimport.h"
-#include "postalcodelookup.h"
+#include "updater/kenallimport.h"
+#include "texttools/postalcodelookup.h"
 
-#include "dataset.h"
-#include "dtmjushoroku.h"
-#include "scriptedprompter.h"
-#include "sqlitedb.h"
-#include "testenvironment.h"
+#include "store/dataset.h"
+#include "store/dtmjushoroku.h"
+#include "tests/support/scriptedprompter.h"
+#include "store/sqlitedb.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Japan Post's town-area field made into addresses, and the reverse index.
-#include "postaladdressindex.h"
-#include "townarea.h"
+#include "texttools/postaladdressindex.h"
+#include "texttools/townarea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "commatext.h"
-#include "tabledirectory.h"
-#include "textlines.h"
+#include "updater/commatext.h"
+#include "updater/tabledirectory.h"
+#include "updater/textlines.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include "qstringprinter.h"
 

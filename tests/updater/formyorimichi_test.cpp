@@ -1,7 +1,7 @@
-#include "formyorimichi.h"
-#include "kenallimport.h"
-#include "progressbarsink.h"
-#include "scriptedprompter.h"
+#include "updater/formyorimichi.h"
+#include "updater/kenallimport.h"
+#include "updater/progressbarsink.h"
+#include "tests/support/scriptedprompter.h"
 #include "ziptablereader.h"
 
 #include <QApplication>

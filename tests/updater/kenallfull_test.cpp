@@ -1,14 +1,14 @@
 // The postal service's real files, as published: the whole KEN_ALL.CSV of May
 // 2026 and, from their zip archives, that of April, the UTF-8 edition and the
 // business-office file.
-#include "kenallimport.h"
+#include "updater/kenallimport.h"
 #include "ziptablereader.h"
 
-#include "cp932.h"
-#include "storeerror.h"
+#include "store/cp932.h"
+#include "store/storeerror.h"
 
 #include "qstringprinter.h"
-#include "scriptedprompter.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

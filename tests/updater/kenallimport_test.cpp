@@ -1,14 +1,14 @@
-#include "kenallimport.h"
-#include "pendingtablefile.h"
+#include "updater/kenallimport.h"
+#include "updater/pendingtablefile.h"
 #include "ziptablereader.h"
 
-#include "cp932.h"
-#include "sqlitedb.h"
-#include "storeerror.h"
-#include "ziptablelayout.h"
+#include "store/cp932.h"
+#include "store/sqlitedb.h"
+#include "store/storeerror.h"
+#include "store/ziptablelayout.h"
 
 #include "qstringprinter.h"
-#include "scriptedprompter.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "kenallzip.h"
+#include "updater/kenallzip.h"
 
-#include "storeerror.h"
+#include "store/storeerror.h"
 
 #include "qstringprinter.h"
 

@@ -1,9 +1,9 @@
 // The two programs share the postal-code table: what Yorimichi builds in a
 // directory, Harunire started on that directory reads.
-#include "dtmjushoroku.h"
-#include "kenallimport.h"
-#include "scriptedprompter.h"
-#include "testenvironment.h"
+#include "store/dtmjushoroku.h"
+#include "updater/kenallimport.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ziptablereader.h"
 
-#include "cp932.h"
-#include "sqlitedb.h"
-#include "ziptablelayout.h"
+#include "store/cp932.h"
+#include "store/sqlitedb.h"
+#include "store/ziptablelayout.h"
 
 #include <QDir>
 #include <QFile>

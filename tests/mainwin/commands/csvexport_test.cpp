@@ -1,8 +1,8 @@
 #include "addressbookfixture.h"
-#include "cp932.h"
-#include "csvexport.h"
-#include "selectionfilter.h"
-#include "workprogress.h"
+#include "store/cp932.h"
+#include "mainwin/commands/csvexport.h"
+#include "mainwin/commands/selectionfilter.h"
+#include "mainwin/commands/workprogress.h"
 
 #include <QDir>
 #include <QFile>

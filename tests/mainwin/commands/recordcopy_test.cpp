@@ -1,6 +1,6 @@
 #include "addressbookfixture.h"
-#include "recordcopy.h"
-#include "selectionfilter.h"
+#include "mainwin/commands/recordcopy.h"
+#include "mainwin/commands/selectionfilter.h"
 
 using namespace mainwin;
 using store::Dataset;

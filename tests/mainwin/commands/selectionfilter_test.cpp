@@ -1,5 +1,5 @@
 #include "addressbookfixture.h"
-#include "selectionfilter.h"
+#include "mainwin/commands/selectionfilter.h"
 
 using namespace mainwin;
 

@@ -1,7 +1,7 @@
-#include "entrykeys.h"
+#include "mainwin/entry/entrykeys.h"
 #include "imerecording.h"
-#include "inputmode.h"
-#include "kanalineedit.h"
+#include "mainwin/entry/inputmode.h"
+#include "mainwin/entry/kanalineedit.h"
 #include "recordedreadings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "kanamapping.h"
+#include "mainwin/entry/kanamapping.h"
 
 #include <gtest/gtest.h>
 

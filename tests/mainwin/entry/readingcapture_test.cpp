@@ -1,5 +1,5 @@
 #include "imerecording.h"
-#include "readingcapture.h"
+#include "mainwin/entry/readingcapture.h"
 #include "recordedreadings.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "readinginsertion.h"
+#include "mainwin/entry/readinginsertion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dataset.h"
-#include "dtmjushoroku.h"
-#include "scriptedprompter.h"
-#include "testenvironment.h"
+#include "store/dataset.h"
+#include "store/dtmjushoroku.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDate>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "addressbookfixture.h"
-#include "addresslistgrid.h"
-#include "datasettablemodel.h"
-#include "datelineedit.h"
+#include "mainwin/grid/addresslistgrid.h"
+#include "mainwin/grid/datasettablemodel.h"
+#include "mainwin/grid/datelineedit.h"
 #include "gridtesthost.h"
 
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 #include "addressbookfixture.h"
-#include "addresslistgrid.h"
-#include "captionnavigator.h"
-#include "datasettablemodel.h"
+#include "mainwin/grid/addresslistgrid.h"
+#include "mainwin/grid/captionnavigator.h"
+#include "mainwin/grid/datasettablemodel.h"
 #include "gridtesthost.h"
 
 #include <QHBoxLayout>

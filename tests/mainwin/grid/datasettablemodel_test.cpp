@@ -1,6 +1,6 @@
 #include "addressbookfixture.h"
-#include "addressgridcolumns.h"
-#include "datasettablemodel.h"
+#include "mainwin/grid/addressgridcolumns.h"
+#include "mainwin/grid/datasettablemodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 #include "addressbookfixture.h"
-#include "addresslistgrid.h"
-#include "appsettings.h"
-#include "datasettablemodel.h"
+#include "mainwin/grid/addresslistgrid.h"
+#include "store/appsettings.h"
+#include "mainwin/grid/datasettablemodel.h"
 #include "gridtesthost.h"
-#include "namelistgrid.h"
-#include "printlistgrid.h"
-#include "savedgridwidths.h"
+#include "mainwin/grid/namelistgrid.h"
+#include "mainwin/grid/printlistgrid.h"
+#include "mainwin/grid/savedgridwidths.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

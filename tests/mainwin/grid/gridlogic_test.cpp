@@ -1,9 +1,9 @@
-#include "addressgridcolumns.h"
-#include "appsettings.h"
-#include "datetext.h"
-#include "gridcolumnwidths.h"
-#include "navigatorbuttons.h"
-#include "testenvironment.h"
+#include "mainwin/grid/addressgridcolumns.h"
+#include "store/appsettings.h"
+#include "mainwin/grid/datetext.h"
+#include "mainwin/grid/gridcolumnwidths.h"
+#include "mainwin/grid/navigatorbuttons.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDate>
 #include <QSettings>

@@ -4,9 +4,9 @@
 //   helper check-page <png>  checks a postcard page rendered at 254 dpi: the
 //                            postal digits in Japan Post's frame, and ink
 //                            where the address and the name go.
-#include "dtmjushoroku.h"
-#include "inkbounds.h"
-#include "scriptedprompter.h"
+#include "store/dtmjushoroku.h"
+#include "tests/printing/inkbounds.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <QCoreApplication>
 #include <QImage>

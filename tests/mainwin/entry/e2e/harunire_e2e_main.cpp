@@ -1,7 +1,7 @@
 // Harunire exactly as the program starts it, with the hooks the end-to-end test
 // of the input method drives it through.
-#include "formjushoroku.h"
-#include "harunireprogram.h"
+#include "mainwin/formjushoroku.h"
+#include "mainwin/harunireprogram.h"
 #include "testhooks.h"
 
 int main(int argc, char **argv)

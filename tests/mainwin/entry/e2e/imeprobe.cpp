@@ -1,9 +1,9 @@
 // A stand-in for the card page with the name field and its reading field, for
 // the end-to-end test with a real input method: its fields stay read-only until
 // "追加" is pressed, as a bound edit without a record would.
-#include "entrykeys.h"
-#include "inputmode.h"
-#include "kanalineedit.h"
+#include "mainwin/entry/entrykeys.h"
+#include "mainwin/entry/inputmode.h"
+#include "mainwin/entry/kanalineedit.h"
 #include "testhooks.h"
 
 #include <QApplication>
