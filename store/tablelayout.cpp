@@ -74,6 +74,21 @@ QString TableLayout::createIndexSql(const QString &schema) const
         .arg(schema, indexName, name, indexColumn);
 }
 
+UpgradeStep addColumnStep(int version, QString purpose, QString table, Column column, QVariant filled)
+{
+    auto apply = [table = std::move(table), column = std::move(column), filled = std::move(filled)](
+                     SqliteDb &db, const QString &schema) {
+        db.exec(QStringLiteral("ALTER TABLE \"%1\".\"%2\" ADD COLUMN \"%3\" %4")
+                    .arg(schema, table, column.name, sqlType(column, false)));
+        if (filled.isNull())
+            return;
+        SqliteStatement fill = db.prepare(QStringLiteral("UPDATE \"%1\".\"%2\" SET \"%3\" = ?").arg(schema, table, column.name));
+        fill.bind(1, filled);
+        fill.run();
+    };
+    return UpgradeStep{version, std::move(purpose), std::move(apply)};
+}
+
 bool tableExists(SqliteDb &db, const QString &schema, const QString &table)
 {
     SqliteStatement query =

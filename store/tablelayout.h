@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -66,6 +67,11 @@ struct TableLayout {
     QString createTableSql(const QString &schema) const;
     QString createIndexSql(const QString &schema) const;
 };
+
+// The usual step: adds a column of the layout, nullable and of the layout's
+// type, to the table of an older file, and gives the rows it holds the value
+// filled (bound, so any value is safe; null leaves them empty).
+UpgradeStep addColumnStep(int version, QString purpose, QString table, Column column, QVariant filled = {});
 
 // What ensureTable found in a table file and made of it.
 struct TableFileStatus {

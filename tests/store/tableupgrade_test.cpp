@@ -20,15 +20,12 @@ namespace {
 
 const QString kSchema = QStringLiteral("Meibo");
 
-// Version 2 adds a column with a default, version 3 the index on it.
+// Version 2 adds a column, 20 in the rows already there; version 3 the index on it.
 std::vector<UpgradeStep> meiboSteps(bool thirdFails)
 {
     std::vector<UpgradeStep> steps{
-        {2, QStringLiteral("年齢の列を加える"),
-         [](SqliteDb &db, const QString &schema) {
-             db.exec(QStringLiteral("ALTER TABLE \"%1\".\"Meibo\" ADD COLUMN \"Tosi\" INTEGER NOT NULL DEFAULT 20")
-                         .arg(schema));
-         }},
+        addColumnStep(2, QStringLiteral("年齢の列を加える"), QStringLiteral("Meibo"),
+                      {QStringLiteral("Tosi"), ColumnType::Integer}, 20),
         {3, QStringLiteral("年齢の索引を作る"),
          [](SqliteDb &db, const QString &schema) {
              db.exec(QStringLiteral("CREATE INDEX \"%1\".\"TosiIdx\" ON \"Meibo\" (\"Tosi\")").arg(schema));
@@ -70,7 +67,8 @@ void makeMeiboFile(const QString &path, int version)
                            "\"Simei\" VARCHAR(40));"
                            "INSERT INTO \"Meibo\" (\"Simei\") VALUES ('山田'), ('佐藤');"));
     if (version >= 2)
-        db.exec(QStringLiteral("ALTER TABLE \"Meibo\" ADD COLUMN \"Tosi\" INTEGER NOT NULL DEFAULT 20;"
+        db.exec(QStringLiteral("ALTER TABLE \"Meibo\" ADD COLUMN \"Tosi\" INTEGER;"
+                               "UPDATE \"Meibo\" SET \"Tosi\" = 20;"
                                "UPDATE \"Meibo\" SET \"Tosi\" = 30 WHERE \"Simei\" = '佐藤'"));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
