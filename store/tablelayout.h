@@ -83,7 +83,7 @@ struct TableFileStatus {
     };
     State state = State::Current;
     int fileVersion = 0; // the file's version now; the table without a version number counts as 1
-    QString failure;     // why an upgrade step failed; empty when none was tried
+    QString failure;     // which upgrade step failed and why; empty unless one failed
 
     bool writable() const { return state == State::Current; }
 };
