@@ -94,6 +94,8 @@ private Q_SLOTS:
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
     void theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt();
+    void aBookThatCannotBeWrittenEndsTheRunInAnErrorBox();
+    void f1OnAButtonOpensItsSectionOfTheGuide();
 };
 
 void PrintPageTest::withoutTemplatesEveryButtonPrintsTheBuiltInLayout()
@@ -479,6 +481,45 @@ void PrintPageTest::theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt()
     QCOMPARE(w.prompter.sendersShown.size(), 2);
     QCOMPARE(w.prompter.sendersShown.back(), sender);
     QCOMPARE(store::readSender(store::AppSettings()), sender);
+}
+
+void PrintPageTest::aBookThatCannotBeWrittenEndsTheRunInAnErrorBox()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    QVERIFY(w.addresses().edit());
+    w.addresses().setText(u"Simei", QStringLiteral("青木 太郎"));
+    // The disk under the book turns read-only while the change is pending: the
+    // run stores it first, and SQLite refuses.
+    w.dataModule->database().exec(QStringLiteral("PRAGMA query_only = ON"));
+    int heard = 0;
+    connect(w.find<QPushButton>("ButtonYokoJitaku"), &QPushButton::clicked, [&heard] { ++heard; });
+    w.press("ButtonYokoJitaku");
+    QVERIFY(w.previews().isEmpty());
+    QCOMPARE(w.prompter.messages.messages.size(), 1);
+    QCOMPARE(w.prompter.messages.messages[0].kind, QStringLiteral("error"));
+    QVERIFY2(w.prompter.messages.messages[0].text.startsWith(QStringLiteral("データベースの操作に失敗しました")),
+             qPrintable(w.prompter.messages.messages[0].text));
+    // The click's other slot still ran, and the window goes on.
+    QCOMPARE(heard, 1);
+    QVERIFY(w.form->isVisible());
+}
+
+void PrintPageTest::f1OnAButtonOpensItsSectionOfTheGuide()
+{
+    Window w;
+    const struct {
+        const char *button;
+        int context;
+    } cases[] = {{"Button1Select", 29},  {"ButtonAllSelect", 29},  {"ButtonFR3Design", 28},      {"ButtonFR3AllDesign", 28},
+                 {"ButtonSender", 27},   {"ButtonSenderAll", 27},  {"ButtonYokoJitaku", 27},     {"Buttonlabelkinmusaki", 27}};
+    for (const auto &c : cases) {
+        w.printSubPage(QByteArray(c.button).contains("All") || QByteArray(c.button).startsWith("Buttonlabel") ? 1 : 0);
+        QWidget *button = w.find(c.button);
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(button, Qt::Key_F1);
+        QVERIFY2(!w.prompter.openedUrls.isEmpty() && w.prompter.openedUrls.back() == mainwin::helpUrl(c.context), c.button);
+    }
 }
 
 QTEST_MAIN(PrintPageTest)
