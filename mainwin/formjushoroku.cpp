@@ -93,7 +93,8 @@ QWidget *TFormJushoroku::buildTopBar()
     // The record navigator takes the bar's free width.
     m_navigator = new CaptionNavigator(m_prompter);
     m_navigator->setObjectName(QStringLiteral("CaptionDBNavi2"));
-    store::connectGuarded(m_navigator, &CaptionNavigator::clicked, this, &TFormJushoroku::CaptionDBNavi2Click, m_prompter);
+    store::connectGuarded(m_navigator, &CaptionNavigator::clicked, this, &TFormJushoroku::CaptionDBNavi2Click,
+                          m_prompter);
     row->addWidget(m_navigator, 1);
 
     auto *close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"));
@@ -193,8 +194,8 @@ QWidget *TFormJushoroku::buildRecordPages()
                 cxPageControlJushoCardClick();
         },
         m_prompter);
-    store::connectGuarded(m_card->findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), &QComboBox::activated, this,
-                          &TFormJushoroku::DBComboBoxSohusakiChange, m_prompter);
+    store::connectGuarded(m_card->findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), &QComboBox::activated,
+                          this, &TFormJushoroku::DBComboBoxSohusakiChange, m_prompter);
     return m_pages;
 }
 

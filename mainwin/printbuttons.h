@@ -38,7 +38,8 @@ inline constexpr PrintButton kPrintButtons[] = {
      store::Destination::Kinmusaki},
     {"ButtonTateKinmuAll", "ハガキ、縦、勤務先", ReportObject::ShownRecords, "hagaki_tate_kinmusaki_all.fr3",
      store::Destination::Kinmusaki},
-    {"Buttonlabeljitaku", "ラベル用紙、自宅", ReportObject::ShownRecords, "label_jitaku.fr3", store::Destination::Jitaku},
+    {"Buttonlabeljitaku", "ラベル用紙、自宅", ReportObject::ShownRecords, "label_jitaku.fr3",
+     store::Destination::Jitaku},
     {"Buttonlabelkinmusaki", "ラベル用紙、勤務先", ReportObject::ShownRecords, "label_kinmusaki.fr3",
      store::Destination::Kinmusaki},
 };
@@ -62,11 +63,13 @@ struct PrintCommandButton {
 inline constexpr PrintCommandButton kPrintCommandButtons[] = {
     {"Button1Select", "レポートファイル(.fr3)を\n選んで印刷する", ReportObject::CurrentRecord,
      PrintCommand::ChooseTemplateAndPrint, kChooseTemplateHelpContext},
-    {"ButtonFR3Design", "レポートファイルの設計", ReportObject::CurrentRecord, PrintCommand::DesignTemplate, kDesignerHelpContext},
+    {"ButtonFR3Design", "レポートファイルの設計", ReportObject::CurrentRecord, PrintCommand::DesignTemplate,
+     kDesignerHelpContext},
     {"ButtonSender", "差出人の設定", ReportObject::CurrentRecord, PrintCommand::EditSender, 0},
     {"ButtonAllSelect", "レポートファイル(.fr3)を\n選んで印刷する", ReportObject::ShownRecords,
      PrintCommand::ChooseTemplateAndPrint, kChooseTemplateHelpContext},
-    {"ButtonFR3AllDesign", "レポートファイルの設計", ReportObject::ShownRecords, PrintCommand::DesignTemplate, kDesignerHelpContext},
+    {"ButtonFR3AllDesign", "レポートファイルの設計", ReportObject::ShownRecords, PrintCommand::DesignTemplate,
+     kDesignerHelpContext},
     {"ButtonSenderAll", "差出人の設定", ReportObject::ShownRecords, PrintCommand::EditSender, 0},
 };
 

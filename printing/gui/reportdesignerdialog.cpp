@@ -138,15 +138,16 @@ QMenuBar *ReportDesignerDialog::buildMenus()
     // The file commands write templates and run the report; a failure nobody
     // foresaw ends the command in an error box.
     store::Prompter &prompter = m_dialogs.prompter();
-    store::connectGuarded(makeAction("ActionNew", QStringLiteral("新規作成(&N)"), QKeySequence::New), &QAction::triggered,
-                          this, &ReportDesignerDialog::newReport, prompter);
+    store::connectGuarded(makeAction("ActionNew", QStringLiteral("新規作成(&N)"), QKeySequence::New),
+                          &QAction::triggered, this, &ReportDesignerDialog::newReport, prompter);
     store::connectGuarded(makeAction("ActionSave", QStringLiteral("上書き保存(&S)"), QKeySequence::Save),
                           &QAction::triggered, this, &ReportDesignerDialog::save, prompter);
+    store::connectGuarded(makeAction("ActionSaveAs", QStringLiteral("名前を付けて保存(&A)..."),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+                          &QAction::triggered, this, &ReportDesignerDialog::saveAs, prompter);
     store::connectGuarded(
-        makeAction("ActionSaveAs", QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
-        &QAction::triggered, this, &ReportDesignerDialog::saveAs, prompter);
-    store::connectGuarded(makeAction("ActionPreview", QStringLiteral("プレビュー(&V)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-                          &QAction::triggered, this, &ReportDesignerDialog::preview, prompter);
+        makeAction("ActionPreview", QStringLiteral("プレビュー(&V)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+        &QAction::triggered, this, &ReportDesignerDialog::preview, prompter);
     connect(makeAction("ActionClose", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QDialog::reject);
     action(QStringLiteral("ActionSave"))->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     file->addActions({action(QStringLiteral("ActionNew")), action(QStringLiteral("ActionSave")),

@@ -40,9 +40,13 @@ struct Window : TestProfile, WindowSession {
         putTemplate(as.isEmpty() ? name : as, printing::shippedTemplate(name));
     }
     void printSubPage(int index) { find<QTabWidget>("cxPageControlPrint")->setCurrentIndex(index); }
-    void press(const char *button)
+    void showSubPageOf(const char *button)
     {
         printSubPage(QByteArray(button).contains("All") || QByteArray(button).startsWith("Buttonlabel") ? 1 : 0);
+    }
+    void press(const char *button)
+    {
+        showSubPageOf(button);
         click(button);
     }
     QList<PreparedReport> &previews() { return prompter.printing.previews; }
@@ -498,27 +502,31 @@ void PrintPageTest::aBookThatCannotBeWrittenEndsTheRunInAnErrorBox()
     QVERIFY(w.previews().isEmpty());
     QCOMPARE(w.prompter.messages.messages.size(), 1);
     QCOMPARE(w.prompter.messages.messages[0].kind, QStringLiteral("error"));
-    QVERIFY2(w.prompter.messages.messages[0].text.startsWith(QStringLiteral("データベースの操作に失敗しました")),
-             qPrintable(w.prompter.messages.messages[0].text));
+    const QString shown = w.prompter.messages.messages[0].text;
+    QVERIFY2(shown.startsWith(QStringLiteral("データベースの操作に失敗しました")), qPrintable(shown));
     // The click's other slot still ran, and the window goes on.
     QCOMPARE(heard, 1);
     QVERIFY(w.form->isVisible());
 }
 
+// Each button keeps its section of the guide: the choose and design buttons
+// their own, the others the print page's.
 void PrintPageTest::f1OnAButtonOpensItsSectionOfTheGuide()
 {
     Window w;
     const struct {
         const char *button;
         int context;
-    } cases[] = {{"Button1Select", 29},  {"ButtonAllSelect", 29},  {"ButtonFR3Design", 28},      {"ButtonFR3AllDesign", 28},
-                 {"ButtonSender", 27},   {"ButtonSenderAll", 27},  {"ButtonYokoJitaku", 27},     {"Buttonlabelkinmusaki", 27}};
+    } cases[] = {{"Button1Select", 29},    {"ButtonAllSelect", 29}, {"ButtonFR3Design", 28},
+                 {"ButtonFR3AllDesign", 28}, {"ButtonSender", 27},    {"ButtonSenderAll", 27},
+                 {"ButtonYokoJitaku", 27},   {"Buttonlabelkinmusaki", 27}};
     for (const auto &c : cases) {
-        w.printSubPage(QByteArray(c.button).contains("All") || QByteArray(c.button).startsWith("Buttonlabel") ? 1 : 0);
+        w.showSubPageOf(c.button);
         QWidget *button = w.find(c.button);
         button->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(button, Qt::Key_F1);
-        QVERIFY2(!w.prompter.openedUrls.isEmpty() && w.prompter.openedUrls.back() == mainwin::helpUrl(c.context), c.button);
+        const QList<QUrl> &opened = w.prompter.openedUrls;
+        QVERIFY2(!opened.isEmpty() && opened.back() == mainwin::helpUrl(c.context), c.button);
     }
 }
 
