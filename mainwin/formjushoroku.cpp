@@ -370,7 +370,11 @@ void TFormJushoroku::FormShow()
 
 void TFormJushoroku::closeEvent(QCloseEvent *event)
 {
-    if (!settlePendingChanges()) {
+    // A change that cannot be stored keeps the window open, so it is not lost
+    // unseen; the window manager's close reaches here without a guarded slot.
+    bool settled = false;
+    store::runGuarded(m_prompter, [&] { settled = settlePendingChanges(); });
+    if (!settled) {
         event->ignore();
         return;
     }
