@@ -55,10 +55,12 @@ public:
     photos::TFormGazouSize *sizeDialog() const { return m_sizeDialog.get(); }
 
 private:
-    // Members end in the reverse order: the reports, then the size dialog
-    // (which sits over the window), both before the data module they read;
-    // the data module before the window that shows it and saves its state at
-    // the end; the prefetch, which the data module took over, last.
+    // Members end in the reverse order of these lines. The reports, which read
+    // the data module, go first. The size dialog is a Qt child of the window:
+    // it must go before the window, or the window would delete it a second
+    // time. The data module, handed to the window once both exist, goes
+    // before it, the window being the longer-lived of the two as at start.
+    // The prefetch, which the data module took over, goes last.
     std::unique_ptr<store::RowIndexPrefetch> m_prefetch;
     std::unique_ptr<TFormJushoroku> m_window;
     std::unique_ptr<store::TDtmJushoroku> m_dataModule;
