@@ -31,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
-        yorimichi::NoProgress progress;
+        store::NoProgress progress;
         ScriptedPrompter noQuestions;
         yorimichi::importKenAll(s_dir->path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress,
                                 noQuestions);
