@@ -1,6 +1,7 @@
 #include "templateformat.h"
 
 #include "fieldexpression.h"
+#include "overloaded.h"
 #include "store/limitedfile.h"
 #include "reportfields.h"
 #include "store/tablelayout.h"
@@ -11,6 +12,7 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <concepts>
 #include <limits>
 
 namespace printing {
@@ -177,13 +179,30 @@ QString colorText(const QColor &color)
     return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
+// Text boxes, name blocks and postal-code rows carry their font in the same
+// four attributes, read and written in one place.
+template <typename T>
+concept HasFont = requires(T &t) {
+    { t.fontFamily } -> std::same_as<QString &>;
+    { t.pointSize } -> std::same_as<double &>;
+    { t.bold } -> std::same_as<bool &>;
+    { t.color } -> std::same_as<QColor &>;
+};
+
+// Attributes left out keep the font the object already has.
+template <HasFont Font>
+void readFont(const ElementReader &e, Font &f)
+{
+    f.fontFamily = e.text("font", f.fontFamily);
+    f.pointSize = e.number("size", f.pointSize, kMinPointSize, kMaxPointSize);
+    f.bold = e.boolean("bold", f.bold);
+    f.color = e.color("color", f.color);
+}
+
 TextStyle readTextStyle(const ElementReader &e)
 {
     TextStyle s;
-    s.fontFamily = e.text("font", s.fontFamily);
-    s.pointSize = e.number("size", s.pointSize, kMinPointSize, kMaxPointSize);
-    s.bold = e.boolean("bold", s.bold);
-    s.color = e.color("color", s.color);
+    readFont(e, s);
     s.halign = e.choice("halign", s.halign, kHAligns);
     s.valign = e.choice("valign", s.valign, kVAligns);
     s.writing = e.choice("writing", s.writing, kWritings);
@@ -257,10 +276,7 @@ ReportObject readObject(QXmlStreamReader &xml)
         p.boxLefts = readBoxLefts(e);
         p.top = e.number("y", 0);
         p.boxSize = QSizeF(e.number("width", p.boxSize.width(), 0), e.number("height", p.boxSize.height(), 0));
-        p.fontFamily = e.text("font", p.fontFamily);
-        p.pointSize = e.number("size", p.pointSize, kMinPointSize, kMaxPointSize);
-        p.bold = e.boolean("bold", p.bold);
-        p.color = e.color("color", p.color);
+        readFont(e, p);
         p.drawFrames = e.boolean("frame", p.drawFrames);
         p.frameColor = e.color("frame-color", p.frameColor);
         p.frameWidth = e.number("frame-width", p.frameWidth, 0, 100);
@@ -271,10 +287,7 @@ ReportObject readObject(QXmlStreamReader &xml)
         NameBlock n;
         n.name = name;
         n.rect = e.rect();
-        n.fontFamily = e.text("font", n.fontFamily);
-        n.pointSize = e.number("size", n.pointSize, kMinPointSize, kMaxPointSize);
-        n.bold = e.boolean("bold", n.bold);
-        n.color = e.color("color", n.color);
+        readFont(e, n);
         n.writing = e.choice("writing", n.writing, kWritings);
         n.verticalConversion = e.boolean("vertical-conversion", n.verticalConversion);
         n.nameText.clear();
@@ -368,20 +381,20 @@ QString unknownField(const ReportDefinition &def)
         }
         return QString();
     };
-    for (const ReportObject &object : def.objects) {
-        QString found;
-        if (const auto *t = std::get_if<TextBox>(&object))
-            found = check(t->text);
-        else if (const auto *p = std::get_if<PostalCodeBoxes>(&object))
-            found = check(p->text);
-        else if (const auto *pic = std::get_if<Picture>(&object))
-            found = check(pic->field);
-        else if (const auto *n = std::get_if<NameBlock>(&object))
-            for (const QString *t : {&n->nameText, &n->honorific, &n->jointNames, &n->jointHonorific}) {
-                if (found.isEmpty())
-                    found = check(*t);
+    const auto firstUnknown = overloaded{
+        [&check](const OneOf<TextBox, PostalCodeBoxes> auto &o) { return check(o.text); },
+        [&check](const Picture &p) { return check(p.field); },
+        [&check](const NameBlock &n) {
+            for (const QString *t : {&n.nameText, &n.honorific, &n.jointNames, &n.jointHonorific}) {
+                if (const QString found = check(*t); !found.isEmpty())
+                    return found;
             }
-        if (!found.isEmpty())
+            return QString();
+        },
+        [](const OneOf<Line, Rectangle> auto &) { return QString(); },
+    };
+    for (const ReportObject &object : def.objects) {
+        if (const QString found = std::visit(firstUnknown, object); !found.isEmpty())
             return found;
     }
     return QString();
@@ -468,14 +481,20 @@ TemplateReadResult readTemplateFile(const QString &path)
 
 namespace {
 
+template <HasFont Font>
+void writeFont(QXmlStreamWriter &w, const Font &f)
+{
+    w.writeAttribute(QStringLiteral("font"), f.fontFamily);
+    w.writeAttribute(QStringLiteral("size"), numberText(f.pointSize));
+    if (f.bold)
+        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+    if (f.color != QColor(Qt::black))
+        w.writeAttribute(QStringLiteral("color"), colorText(f.color));
+}
+
 void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
 {
-    w.writeAttribute(QStringLiteral("font"), s.fontFamily);
-    w.writeAttribute(QStringLiteral("size"), numberText(s.pointSize));
-    if (s.bold)
-        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-    if (s.color != QColor(Qt::black))
-        w.writeAttribute(QStringLiteral("color"), colorText(s.color));
+    writeFont(w, s);
     w.writeAttribute(QStringLiteral("writing"), wordOf(s.writing, kWritings));
     w.writeAttribute(QStringLiteral("halign"), wordOf(s.halign, kHAligns));
     w.writeAttribute(QStringLiteral("valign"), wordOf(s.valign, kVAligns));
@@ -530,12 +549,7 @@ struct ObjectWriter {
         w.writeAttribute(QStringLiteral("y"), numberText(p.top));
         w.writeAttribute(QStringLiteral("width"), numberText(p.boxSize.width()));
         w.writeAttribute(QStringLiteral("height"), numberText(p.boxSize.height()));
-        w.writeAttribute(QStringLiteral("font"), p.fontFamily);
-        w.writeAttribute(QStringLiteral("size"), numberText(p.pointSize));
-        if (p.bold)
-            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-        if (p.color != QColor(Qt::black))
-            w.writeAttribute(QStringLiteral("color"), colorText(p.color));
+        writeFont(w, p);
         if (p.drawFrames) {
             w.writeAttribute(QStringLiteral("frame"), QStringLiteral("true"));
             w.writeAttribute(QStringLiteral("frame-color"), colorText(p.frameColor));
@@ -571,12 +585,7 @@ struct ObjectWriter {
     {
         begin("name-block", n.name);
         writeRect(w, n.rect);
-        w.writeAttribute(QStringLiteral("font"), n.fontFamily);
-        w.writeAttribute(QStringLiteral("size"), numberText(n.pointSize));
-        if (n.bold)
-            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-        if (n.color != QColor(Qt::black))
-            w.writeAttribute(QStringLiteral("color"), colorText(n.color));
+        writeFont(w, n);
         w.writeAttribute(QStringLiteral("writing"), wordOf(n.writing, kWritings));
         w.writeAttribute(QStringLiteral("vertical-conversion"), n.verticalConversion ? QStringLiteral("true") : QStringLiteral("false"));
         const std::pair<const char *, const QString *> parts[] = {
