@@ -14,6 +14,8 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace printing {
 
@@ -259,18 +261,27 @@ void endOfEmptyElement(QXmlStreamReader &xml)
     }
 }
 
-// Reads the object elements; the reader stands on an object's start element.
-ReportObject readObject(QXmlStreamReader &xml)
-{
-    const ElementReader e(xml);
-    const QStringView tag = xml.name();
-    const QString name = e.text("name");
-    if (tag == u"text") {
+// Each kind of object is one element: its tag and how it is read. A kind
+// without its element does not compile, neither here nor in the writer.
+template <typename Kind>
+struct Element;
+
+template <>
+struct Element<TextBox> {
+    static constexpr const char *tag = "text";
+    static TextBox read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         TextBox box{name, e.rect(), QString(), readTextStyle(e)};
         box.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return box;
     }
-    if (tag == u"postal-code") {
+};
+
+template <>
+struct Element<PostalCodeBoxes> {
+    static constexpr const char *tag = "postal-code";
+    static PostalCodeBoxes read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         PostalCodeBoxes p;
         p.name = name;
         p.boxLefts = readBoxLefts(e);
@@ -283,7 +294,13 @@ ReportObject readObject(QXmlStreamReader &xml)
         p.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return p;
     }
-    if (tag == u"name-block") {
+};
+
+template <>
+struct Element<NameBlock> {
+    static constexpr const char *tag = "name-block";
+    static NameBlock read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         NameBlock n;
         n.name = name;
         n.rect = e.rect();
@@ -309,20 +326,70 @@ ReportObject readObject(QXmlStreamReader &xml)
         }
         return n;
     }
-    ReportObject object;
-    if (tag == u"picture") {
-        object = Picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
-    } else if (tag == u"line") {
-        object = Line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
-                      e.number("width", 0.2, 0, 100), e.color("color", Qt::black)};
-    } else if (tag == u"rect") {
-        object = Rectangle{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
-                           e.color("fill", Qt::transparent)};
-    } else {
-        throw Damage{unknownElement(tag)};
+};
+
+template <>
+struct Element<Picture> {
+    static constexpr const char *tag = "picture";
+    static Picture read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Picture picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
+        endOfEmptyElement(xml);
+        return picture;
     }
-    endOfEmptyElement(xml);
+};
+
+template <>
+struct Element<Line> {
+    static constexpr const char *tag = "line";
+    static Line read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Line line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
+                  e.number("width", 0.2, 0, 100), e.color("color", Qt::black)};
+        endOfEmptyElement(xml);
+        return line;
+    }
+};
+
+template <>
+struct Element<Rectangle> {
+    static constexpr const char *tag = "rect";
+    static Rectangle read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Rectangle rect{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
+                       e.color("fill", Qt::transparent)};
+        endOfEmptyElement(xml);
+        return rect;
+    }
+};
+
+// The object of whichever kind has the tag, or nothing.
+template <size_t... Kind>
+std::optional<ReportObject> readKnownObject(QXmlStreamReader &xml, const ElementReader &e, const QString &name,
+                                            std::index_sequence<Kind...>)
+{
+    const QString tag = xml.name().toString();
+    std::optional<ReportObject> object;
+    const auto readAs = [&]<typename T>(std::type_identity<T>) {
+        if (tag != QLatin1StringView(Element<T>::tag))
+            return false;
+        object = Element<T>::read(xml, e, name);
+        return true;
+    };
+    (readAs(std::type_identity<std::variant_alternative_t<Kind, ReportObject>>{}) || ...);
     return object;
+}
+
+// Reads the object elements; the reader stands on an object's start element.
+ReportObject readObject(QXmlStreamReader &xml)
+{
+    const ElementReader e(xml);
+    const QString name = e.text("name");
+    std::optional<ReportObject> object =
+        readKnownObject(xml, e, name, std::make_index_sequence<std::variant_size_v<ReportObject>>{});
+    if (!object)
+        throw Damage{unknownElement(xml.name())};
+    return std::move(*object);
 }
 
 void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
@@ -525,15 +592,16 @@ void writeRect(QXmlStreamWriter &w, const QRectF &r)
 struct ObjectWriter {
     QXmlStreamWriter &w;
 
-    void begin(const char *tag, const QString &name)
+    template <typename Kind>
+    void begin(const QString &name)
     {
-        w.writeStartElement(QLatin1StringView(tag));
+        w.writeStartElement(QLatin1StringView(Element<Kind>::tag));
         if (!name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), name);
     }
     void operator()(const TextBox &t)
     {
-        begin("text", t.name);
+        begin<TextBox>(t.name);
         writeRect(w, t.rect);
         writeStyle(w, t.style);
         w.writeCharacters(t.text);
@@ -541,7 +609,7 @@ struct ObjectWriter {
     }
     void operator()(const PostalCodeBoxes &p)
     {
-        begin("postal-code", p.name);
+        begin<PostalCodeBoxes>(p.name);
         QStringList lefts;
         for (double left : p.boxLefts)
             lefts << numberText(left);
@@ -560,7 +628,7 @@ struct ObjectWriter {
     }
     void operator()(const Picture &p)
     {
-        begin("picture", p.name);
+        begin<Picture>(p.name);
         writeRect(w, p.rect);
         if (!p.field.isEmpty())
             w.writeAttribute(QStringLiteral("field"), p.field);
@@ -572,7 +640,7 @@ struct ObjectWriter {
     }
     void operator()(const Line &l)
     {
-        begin("line", l.name);
+        begin<Line>(l.name);
         w.writeAttribute(QStringLiteral("x1"), numberText(l.from.x()));
         w.writeAttribute(QStringLiteral("y1"), numberText(l.from.y()));
         w.writeAttribute(QStringLiteral("x2"), numberText(l.to.x()));
@@ -583,7 +651,7 @@ struct ObjectWriter {
     }
     void operator()(const NameBlock &n)
     {
-        begin("name-block", n.name);
+        begin<NameBlock>(n.name);
         writeRect(w, n.rect);
         writeFont(w, n);
         w.writeAttribute(QStringLiteral("writing"), wordOf(n.writing, kWritings));
@@ -598,7 +666,7 @@ struct ObjectWriter {
     }
     void operator()(const Rectangle &r)
     {
-        begin("rect", r.name);
+        begin<Rectangle>(r.name);
         writeRect(w, r.rect);
         w.writeAttribute(QStringLiteral("line-width"), numberText(r.lineWidth));
         w.writeAttribute(QStringLiteral("color"), colorText(r.color));
