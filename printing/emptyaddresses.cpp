@@ -14,11 +14,12 @@ bool namesField(const ReportObject &object, const QString &field)
 {
     // Only the address lines and the postal code say which address a template
     // prints; the name block and a photo are the same for home and work.
-    const QString text = std::visit(overloaded{
-                                        [](const OneOf<TextBox, PostalCodeBoxes> auto &o) { return o.text; },
-                                        [](const OneOf<Picture, Line, Rectangle, NameBlock> auto &) { return QString(); },
-                                    },
-                                    object);
+    const QString text =
+        std::visit(overloaded{
+                       [](const OneOf<TextBox, PostalCodeBoxes> auto &o) { return o.text; },
+                       [](const OneOf<Picture, Line, Rectangle, NameBlock> auto &) { return QString(); },
+                   },
+                   object);
     const std::vector<FieldRef> refs = fieldReferences(text);
     return std::any_of(refs.begin(), refs.end(), [&field](const FieldRef &ref) { return ref.field == field; });
 }

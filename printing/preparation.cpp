@@ -68,37 +68,38 @@ public:
 
     ReportObject resolve(const ReportObject &object)
     {
-        return std::visit(overloaded{
-                              [this](TextBox box) -> ReportObject {
-                                  const QString expression = box.text;
-                                  box.text = text(expression);
-                                  if (box.style.blankWhenFieldsEmpty && fieldsAllEmpty(expression))
-                                      box.text.clear();
-                                  if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
-                                      box.text = convertForVertical(box.text, box.style.chomeInTensForm);
-                                  return box;
-                              },
-                              [this](NameBlock block) -> ReportObject {
-                                  const bool convert = block.writing == Writing::Vertical && block.verticalConversion;
-                                  for (QString *t : {&block.nameText, &block.honorific, &block.jointNames, &block.jointHonorific}) {
-                                      *t = text(*t);
-                                      if (convert)
-                                          *t = convertForVertical(*t);
-                                  }
-                                  return block;
-                              },
-                              [this](PostalCodeBoxes boxes) -> ReportObject {
-                                  boxes.text = postalDigits(text(boxes.text));
-                                  return boxes;
-                              },
-                              [this](Picture picture) -> ReportObject {
-                                  picture.data = pictureData(picture);
-                                  return picture;
-                              },
-                              // No fields: they print as drawn.
-                              [](const OneOf<Line, Rectangle> auto &shape) -> ReportObject { return shape; },
-                          },
-                          object);
+        return std::visit(
+            overloaded{
+                [this](TextBox box) -> ReportObject {
+                    const QString expression = box.text;
+                    box.text = text(expression);
+                    if (box.style.blankWhenFieldsEmpty && fieldsAllEmpty(expression))
+                        box.text.clear();
+                    if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
+                        box.text = convertForVertical(box.text, box.style.chomeInTensForm);
+                    return box;
+                },
+                [this](NameBlock block) -> ReportObject {
+                    const bool convert = block.writing == Writing::Vertical && block.verticalConversion;
+                    for (QString *t : {&block.nameText, &block.honorific, &block.jointNames, &block.jointHonorific}) {
+                        *t = text(*t);
+                        if (convert)
+                            *t = convertForVertical(*t);
+                    }
+                    return block;
+                },
+                [this](PostalCodeBoxes boxes) -> ReportObject {
+                    boxes.text = postalDigits(text(boxes.text));
+                    return boxes;
+                },
+                [this](Picture picture) -> ReportObject {
+                    picture.data = pictureData(picture);
+                    return picture;
+                },
+                // No fields: they print as drawn.
+                [](const OneOf<Line, Rectangle> auto &shape) -> ReportObject { return shape; },
+            },
+            object);
     }
 
 private:

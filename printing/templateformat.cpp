@@ -2,8 +2,8 @@
 
 #include "fieldexpression.h"
 #include "overloaded.h"
-#include "store/limitedfile.h"
 #include "reportfields.h"
+#include "store/limitedfile.h"
 #include "store/tablelayout.h"
 
 #include <QFileInfo>

@@ -33,13 +33,14 @@ const Handle kBoxHandles[] = {Handle::TopLeft,     Handle::Top,    Handle::TopRi
 
 const Line *asSegment(const ReportObject &object)
 {
-    return std::visit(overloaded{
-                          [](const Line &line) { return &line; },
-                          [](const OneOf<TextBox, PostalCodeBoxes, Picture, Rectangle, NameBlock> auto &) -> const Line * {
-                              return nullptr;
-                          },
-                      },
-                      object);
+    return std::visit(
+        overloaded{
+            [](const Line &line) { return &line; },
+            [](const OneOf<TextBox, PostalCodeBoxes, Picture, Rectangle, NameBlock> auto &) -> const Line * {
+                return nullptr;
+            },
+        },
+        object);
 }
 
 std::vector<Handle> handlesOf(const ReportObject &object)
@@ -86,18 +87,19 @@ bool hits(const ReportObject &object, const QPointF &point, double tolerance)
     const auto insideBounds = [&] {
         return objectBounds(object).adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(point);
     };
-    return std::visit(overloaded{
-                          [&](const Line &line) {
-                              return distanceToSegment(point, line.from, line.to) <= tolerance + line.width / 2;
-                          },
-                          [&](const Rectangle &rect) {
-                              if (rect.fill.alpha() == 0)
-                                  return nearRectOutline(rect.rect, point, tolerance + rect.lineWidth / 2);
-                              return insideBounds();
-                          },
-                          [&](const OneOf<TextBox, PostalCodeBoxes, Picture, NameBlock> auto &) { return insideBounds(); },
-                      },
-                      object);
+    return std::visit(
+        overloaded{
+            [&](const Line &line) {
+                return distanceToSegment(point, line.from, line.to) <= tolerance + line.width / 2;
+            },
+            [&](const Rectangle &rect) {
+                if (rect.fill.alpha() == 0)
+                    return nearRectOutline(rect.rect, point, tolerance + rect.lineWidth / 2);
+                return insideBounds();
+            },
+            [&](const OneOf<TextBox, PostalCodeBoxes, Picture, NameBlock> auto &) { return insideBounds(); },
+        },
+        object);
 }
 
 int objectAt(const std::vector<ReportObject> &objects, const QPointF &point, double tolerance)

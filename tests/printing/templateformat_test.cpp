@@ -1,11 +1,11 @@
-#include "store/appsettings.h"
 #include "printing/builtinreports.h"
 #include "printing/overloaded.h"
 #include "printing/printeroffset.h"
-#include "qtprinters.h"
 #include "printing/templatefilename.h"
 #include "printing/templateformat.h"
 #include "printing/templateinstall.h"
+#include "qtprinters.h"
+#include "store/appsettings.h"
 #include "tests/support/testenvironment.h"
 
 #include <QFile>
@@ -95,16 +95,17 @@ struct Font {
 
 std::optional<Font> fontOf(const ReportObject &object)
 {
-    return std::visit(overloaded{
-                          [](const TextBox &t) -> std::optional<Font> {
-                              return Font{t.style.fontFamily, t.style.pointSize, t.style.bold, t.style.color};
-                          },
-                          [](const OneOf<PostalCodeBoxes, NameBlock> auto &o) -> std::optional<Font> {
-                              return Font{o.fontFamily, o.pointSize, o.bold, o.color};
-                          },
-                          [](const OneOf<Picture, Line, Rectangle> auto &) -> std::optional<Font> { return std::nullopt; },
-                      },
-                      object);
+    return std::visit(
+        overloaded{
+            [](const TextBox &t) -> std::optional<Font> {
+                return Font{t.style.fontFamily, t.style.pointSize, t.style.bold, t.style.color};
+            },
+            [](const OneOf<PostalCodeBoxes, NameBlock> auto &o) -> std::optional<Font> {
+                return Font{o.fontFamily, o.pointSize, o.bold, o.color};
+            },
+            [](const OneOf<Picture, Line, Rectangle> auto &) -> std::optional<Font> { return std::nullopt; },
+        },
+        object);
 }
 
 } // namespace
@@ -115,18 +116,26 @@ std::optional<Font> fontOf(const ReportObject &object)
 TEST(TemplateFormat, EveryKindWithAFontWritesAndReadsItAlike)
 {
     const Font custom{QStringLiteral("IPAexゴシック"), 26.5, true, QColor(0x00, 0x00, 0x8b)};
-    const QString customAttributes = QStringLiteral(" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\"");
+    const QString customAttributes =
+        QStringLiteral(" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\"");
     const struct {
         const char *element;
         Font font;
         QString written;
     } cases[] = {
-        {"<text>x</text>", {QStringLiteral("IPAexゴシック"), 10, false, Qt::black}, QStringLiteral(" font=\"IPAexゴシック\" size=\"10\" writing=")},
-        {"<postal-code x=\"1\">x</postal-code>", {QStringLiteral("IPAex明朝"), 16, false, Qt::black}, QStringLiteral(" font=\"IPAex明朝\" size=\"16\">")},
-        {"<name-block/>", {QStringLiteral("IPAex明朝"), 28, false, Qt::black}, QStringLiteral(" font=\"IPAex明朝\" size=\"28\" writing=")},
-        {"<text font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</text>", custom, customAttributes + QStringLiteral(" writing=")},
-        {"<postal-code x=\"1\" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</postal-code>", custom,
-         customAttributes + u'>'},
+        {"<text>x</text>",
+         {QStringLiteral("IPAexゴシック"), 10, false, Qt::black},
+         QStringLiteral(" font=\"IPAexゴシック\" size=\"10\" writing=")},
+        {"<postal-code x=\"1\">x</postal-code>",
+         {QStringLiteral("IPAex明朝"), 16, false, Qt::black},
+         QStringLiteral(" font=\"IPAex明朝\" size=\"16\">")},
+        {"<name-block/>",
+         {QStringLiteral("IPAex明朝"), 28, false, Qt::black},
+         QStringLiteral(" font=\"IPAex明朝\" size=\"28\" writing=")},
+        {"<text font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</text>", custom,
+         customAttributes + QStringLiteral(" writing=")},
+        {"<postal-code x=\"1\" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</postal-code>",
+         custom, customAttributes + u'>'},
         {"<name-block font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\"/>", custom,
          customAttributes + QStringLiteral(" writing=")},
     };
