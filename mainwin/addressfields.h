@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace mainwin {
@@ -78,6 +79,10 @@ struct AddressField {
 };
 
 // In the address list's order, which is also the order of the saved widths.
+// A new field is a row here; the card shows it once it has a place in a
+// layout description in cardpage.cpp, the print page once it is a line of
+// kPrintFields in printpage.cpp. The compiler checks the names used there
+// and that each control named here has its one place.
 inline constexpr AddressField kAddressFields[] = {
     {.column = u"IsDispData", .cardControls = {"DBReturnCheckBox1"}, .caption = u"表示する",
      .editor = FieldEditor::Check, .defaultWidth = 36, .savedWidthName = u"DispData", .copy = RecordCopy::Value},

@@ -138,7 +138,7 @@ void FieldControlsTest::everyControlEditsItsOwnColumn_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("onCard");
-    for (size_t i = 0; i < std::size(kAddressFields); ++i) {
+    for (size_t i = 0; i < mainwin::kAddressFieldCount; ++i) {
         const AddressField &field = kAddressFields[i];
         const QString caption = mainwin::fieldText(field.caption);
         for (size_t index = 0; index < field.cardControlCount(); ++index) {
@@ -180,8 +180,8 @@ void FieldControlsTest::everyControlEditsItsOwnColumn()
     const QString column = mainwin::columnName(row);
     QCOMPARE(w.addresses().value(column), shown);
     QVERIFY(before.at(field) != after.at(field));
-    const size_t reading = onCard ? mainwin::findAddressField(row.readingInto) : std::size(kAddressFields);
-    for (int i = 0; i < int(std::size(kAddressFields)); ++i) {
+    const size_t reading = onCard ? mainwin::findAddressField(row.readingInto) : mainwin::kAddressFieldCount;
+    for (int i = 0; i < int(mainwin::kAddressFieldCount); ++i) {
         // The dates no control edits are the store's to keep (the update date).
         const bool storeKept = kAddressFields[i].cardControlCount() == 0 && !kAddressFields[i].printControl;
         if (i != field && size_t(i) != reading && !storeKept)
