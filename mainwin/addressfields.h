@@ -83,6 +83,8 @@ struct AddressField {
 // layout description in cardpage.cpp, the print page once it is a line of
 // kPrintFields in printpage.cpp. The compiler checks the names used there
 // and that each control named here has its one place.
+// One initializer per field, read across like a table's row.
+// clang-format off
 inline constexpr AddressField kAddressFields[] = {
     {.column = u"IsDispData", .cardControls = {"DBReturnCheckBox1"}, .caption = u"表示する",
      .editor = FieldEditor::Check, .defaultWidth = 36, .savedWidthName = u"DispData", .copy = RecordCopy::Value},

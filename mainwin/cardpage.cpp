@@ -118,7 +118,8 @@ consteval int timesPlaced(CardControl control, FieldEditor editor, const CardCel
     for (const CardCell &cell : cells) {
         if (const auto *field = std::get_if<FieldCell>(&cell); field && field->control == control)
             times += editor == FieldEditor::Check ? 100 : 1;
-        if (const auto *marks = std::get_if<MarksRow>(&cell); marks && (marks->display == control || marks->print == control))
+        if (const auto *marks = std::get_if<MarksRow>(&cell);
+            marks && (marks->display == control || marks->print == control))
             times += editor == FieldEditor::Check ? 1 : 100;
         if (const auto *postal = std::get_if<PostalRow>(&cell); postal && postal->postalCode == control)
             times += editor == FieldEditor::PostalCode ? 1 : 100;
@@ -132,9 +133,10 @@ consteval bool everyCardControlHasOnePlace()
         const AddressField &row = kAddressFields[field];
         for (std::size_t index = 0; index < row.cardControlCount(); ++index) {
             const CardControl control{field, index};
-            if (timesPlaced(control, row.editor, kUpperPart) + timesPlaced(control, row.editor, kHomeTab)
-                    + timesPlaced(control, row.editor, kWorkTab)
-                != 1)
+            const int places = timesPlaced(control, row.editor, kUpperPart)
+                               + timesPlaced(control, row.editor, kHomeTab)
+                               + timesPlaced(control, row.editor, kWorkTab);
+            if (places != 1)
                 return false;
         }
     }
@@ -227,10 +229,7 @@ private:
         m_page.m_controls[control.field][control.index] = widget;
         return widget;
     }
-    static QLabel *labelOf(CardControl control)
-    {
-        return fieldLabel(fieldText(kAddressFields[control.field].caption));
-    }
+    static QLabel *labelOf(CardControl control) { return fieldLabel(fieldText(kAddressFields[control.field].caption)); }
 
     void placeCell(QGridLayout *grid, const FieldCell &cell)
     {

@@ -126,8 +126,8 @@ TEST(AddressFields, GridCaptionsFollowTheTableAndTheLayout)
     ASSERT_EQ(print.size(), kAddressFieldCount);
     for (size_t i = 0; i < kAddressFieldCount; ++i) {
         EXPECT_EQ(list[i].field, columnName(kAddressFields[i]));
-        const GridColumn &printed = *std::find_if(print.begin(), print.end(),
-                                                  [&](const GridColumn &c) { return c.field == list[i].field; });
+        const GridColumn &printed =
+            *std::find_if(print.begin(), print.end(), [&](const GridColumn &c) { return c.field == list[i].field; });
         EXPECT_EQ(printed.caption, store::jushoLayout().column(list[i].field).screenCaption());
     }
     EXPECT_EQ(list[9].caption, QStringLiteral("自宅住所１"));

@@ -147,8 +147,8 @@ void FieldControlsTest::everyControlEditsItsOwnColumn_data()
         }
         if (field.printControl) {
             const QString printCaption = field.printCaption.empty() ? caption : mainwin::fieldText(field.printCaption);
-            QTest::newRow(field.printControl) << int(i) << QString::fromLatin1(field.printControl) << printCaption
-                                              << false;
+            QTest::newRow(field.printControl)
+                << int(i) << QString::fromLatin1(field.printControl) << printCaption << false;
         }
     }
 }
