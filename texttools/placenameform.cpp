@@ -98,7 +98,6 @@ constexpr std::pair<char16_t, char16_t> kVariants[] = {
     {u'ヶ', u'ケ'},
     {u'が', u'ケ'},
     {u'ガ', u'ケ'},
-    {u'ノ', u'の'},
     {u'ヱ', u'エ'},
     {u'ヰ', u'イ'},
 };
@@ -148,7 +147,7 @@ const std::bitset<0x10000> &mayChange()
             bits.set(from);
         for (char16_t u : kKanjiDigits)
             bits.set(u);
-        for (char16_t u : std::u16string_view(u"十\u3000々大"))
+        for (char16_t u : std::u16string_view(u"十\u3000々大ノ番"))
             bits.set(u);
         return bits;
     }();
@@ -216,6 +215,12 @@ QString matchingForm(QStringView text)
         const QChar c = wide[i];
         if (isBlank(c))
             continue;
+        // 和歌山市's 七番丁 is written 7番町 as often.
+        if (c == u'番' && i + 1 < wide.size() && wide[i + 1] == u'町') {
+            form += u"番丁";
+            ++i;
+            continue;
+        }
         if (c == u'大' && i + 1 < wide.size() && wide[i + 1] == u'字') {
             ++i;
             continue;
@@ -231,6 +236,11 @@ QString matchingForm(QStringView text)
             else
                 form += QStringView(wide).mid(i, end - i);
             i = end - 1;
+            continue;
+        }
+        // 西ノ京 and 西の京; a ノ within a katakana word stays.
+        if (c == u'ノ' && !form.isEmpty() && form.back().unicode() >= 0x4E00 && form.back().unicode() <= 0x9FFF) {
+            form += u'の';
             continue;
         }
         if (c == u'々' && !form.isEmpty()) {

@@ -13,9 +13,9 @@ namespace texttools {
 // - half-width letters, digits and katakana made full-width; compatibility
 //   ideographs (塚 U+FA10) read as their unified ones;
 // - old and variant forms of kanji read as the common one (澤 as 沢, 﨑 as 崎);
-// - ヶ, が and ガ read as ケ, ノ as の, ヱ and ヰ as エ and イ;
+// - ヶ, が and ガ read as ケ, ヱ and ヰ as エ and イ, ノ after a kanji as の;
 // - 々 read as the character it repeats;
-// - 大字 dropped (the table writes its towns without it);
+// - 大字 dropped (the table writes its towns without it), 番町 read as 番丁;
 // - a kanji number written in digits ("二十一" as "２１", "北一条" as "北１条").
 QString matchingForm(QStringView text);
 
