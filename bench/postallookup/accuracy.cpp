@@ -265,11 +265,25 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: %s KEN_ALL.CSV jigyosyo.zip [--list CLASS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s KEN_ALL.CSV jigyosyo.zip [--list wrong|asked|notfound|list] [--truth FILE]\n",
+                     argv[0]);
         return 2;
     }
-    // --list shows the addresses of one class ("wrong", "asked", "notfound", "list").
-    const QString listed = arguments.size() > 4 && arguments.at(3) == u"--list" ? arguments.at(4) : QString();
+    // --list shows the addresses of one class ("wrong", "asked", "notfound", "list");
+    // --truth writes each address with its right codes, for measuring another build.
+    QString listed;
+    QString truthFile;
+    for (qsizetype i = 3; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == u"--list")
+            listed = arguments.at(i + 1);
+        else if (arguments.at(i) == u"--truth")
+            truthFile = arguments.at(i + 1);
+    }
+    QFile truths(truthFile);
+    if (!truthFile.isEmpty() && !truths.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(truthFile));
+        return 1;
+    }
 
     QTemporaryDir directory;
     try {
@@ -326,6 +340,11 @@ int main(int argc, char *argv[])
             ++addresses;
             const Truth truth = oracle.truth(prefecture, city, town, rest);
             ++hows[truth.how];
+            if (truths.isOpen()) {
+                QStringList right(truth.codes.begin(), truth.codes.end());
+                truths.write((address + u'\t' + right.join(u' ') + u'\t' + QString::fromUtf8(howName(truth.how)) + u'\n')
+                                 .toUtf8());
+            }
 
             QElapsedTimer timer;
             timer.start();
