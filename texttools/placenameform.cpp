@@ -195,13 +195,21 @@ char16_t commonKanjiForm(char16_t c)
     return found != variants.cend() && found->first == c ? found->second : c;
 }
 
-QString matchingForm(QStringView text)
+bool mayChangeForMatching(QStringView text)
 {
     const std::bitset<0x10000> &changing = mayChange();
-    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return changing.test(c.unicode()); }))
+    return std::any_of(text.cbegin(), text.cend(), [&](QChar c) { return changing.test(c.unicode()); });
+}
+
+QString matchingForm(QStringView text)
+{
+    if (!mayChangeForMatching(text))
         return text.toString();
 
-    QString wide = HanKanaToZen(HanEisuToZen(text.toString()));
+    const bool halfWidth = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
+    });
+    QString wide = halfWidth ? HanKanaToZen(HanEisuToZen(text.toString())) : text.toString();
     if (std::any_of(wide.cbegin(), wide.cend(), [](QChar c) { return isCompatibilityIdeograph(c.unicode()); })) {
         QString unified;
         for (QChar c : wide)

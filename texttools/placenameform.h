@@ -19,6 +19,10 @@ namespace texttools {
 // - a kanji number written in digits ("二十一" as "２１", "北一条" as "北１条").
 QString matchingForm(QStringView text);
 
+// Whether matchingForm() may give anything but the text itself: most town
+// names hold no character it changes.
+bool mayChangeForMatching(QStringView text);
+
 // The old or variant form of a kanji used in place names mapped to the common
 // one; the character itself when it has none.
 char16_t commonKanjiForm(char16_t c);

@@ -219,10 +219,13 @@ void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, qu
     place.key = place.town;
     place.keyLength = place.townLength;
     std::optional<QString> key;
-    // A town always follows its city's name, whose last character is a kanji.
-    QString form = town.startsWith(u'ノ') ? matchingForm(QString(u'町' + town.toString())).mid(1) : matchingForm(town);
-    if (form != town)
-        key = std::move(form);
+    if (mayChangeForMatching(town)) {
+        // A town always follows its city's name, whose last character is a kanji.
+        QString form =
+            town.startsWith(u'ノ') ? matchingForm(QString(u'町' + town.toString())).mid(1) : matchingForm(town);
+        if (form != town)
+            key = std::move(form);
+    }
     if (!town.isEmpty())
         city.hasTowns = true;
     m_text.truncate(townStart + place.townLength);

@@ -328,6 +328,8 @@ int main(int argc, char *argv[])
         int asked = 0;
         int addresses = 0;
         std::vector<double> searches;
+        double slowest = 0;
+        QString slowestLine;
         std::vector<QStringView> fields;
         QString unquoted;
         for (QStringView line : QStringView(text).split(u"\r\n", Qt::SkipEmptyParts)) {
@@ -350,6 +352,10 @@ int main(int argc, char *argv[])
             timer.start();
             const texttools::PostalSearch found = index->search(address);
             searches.push_back(bench::elapsedMs(timer));
+            if (searches.back() > slowest) {
+                slowest = searches.back();
+                slowestLine = address;
+            }
 
             const bool asks = found.matches.size() > 1
                               || found.outcome == texttools::PostalSearch::Outcome::TownNotFound;
@@ -409,6 +415,17 @@ int main(int argc, char *argv[])
                     reads[reads.size() / 2], reads.front());
         std::printf("reverse search (%zu lines): median %.4f ms, 99th %.4f ms, max %.4f ms\n", searches.size(),
                     searches[searches.size() / 2], searches[searches.size() * 99 / 100], searches.back());
+        // The slowest line once more: a pause of the machine, or the search itself?
+        std::vector<double> again;
+        for (int round = 0; round < 21; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const texttools::PostalSearch found = index->search(slowestLine);
+            again.push_back(bench::elapsedMs(timer));
+        }
+        std::sort(again.begin(), again.end());
+        std::printf("the slowest line searched again: median %.4f ms, max %.4f ms (%s)\n", again[again.size() / 2],
+                    again.back(), qPrintable(slowestLine));
     } catch (const store::StoreError &e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
