@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <time.h>
 #include <vector>
 
 #include <zlib.h>
@@ -111,13 +112,16 @@ int leadingChome(const QString &restForm)
 }
 
 // Where a Kyoto street part ("寺町通御池上る", "四条通高倉西入") ends in the
-// first characters of an address; 0 when there is none.
+// first characters of an address, before any house number; 0 when there is none.
 qsizetype streetPartEnd(const QString &address)
 {
     static const QStringList directions = {u"上る"_s, u"下る"_s, u"上ル"_s, u"下ル"_s, u"東入る"_s, u"西入る"_s,
                                            u"東入ル"_s, u"西入ル"_s, u"東入"_s, u"西入"_s};
     qsizetype end = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(address.size(), 30); ++i) {
+        // A note after the house number ("１９－１（堀川通鞍馬口上ル）") is no street part.
+        if (address[i].isDigit())
+            break;
         for (const QString &direction : directions) {
             if (QStringView(address).mid(i).startsWith(direction)) {
                 end = i + direction.size();
@@ -224,6 +228,13 @@ private:
     QHash<QString, std::vector<Place>> m_places;
 };
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 enum class Class { Right, SilentlyWrong, AskedWrong, NotFound };
 
 const char *className(Class c)
@@ -295,14 +306,19 @@ int main(int argc, char *argv[])
 
         const std::vector<texttools::PostalRow> joined =
             texttools::joinSplitTownAreas(texttools::readAllPostalRows(db));
+        // On a shared machine the thread's own processor time says more than the clock.
         std::vector<double> builds;
-        for (int round = 0; round < 5; ++round) {
+        std::vector<double> buildCpu;
+        for (int round = 0; round < 11; ++round) {
             QElapsedTimer timer;
+            const double cpuBefore = threadCpuMs();
             timer.start();
             const texttools::PostalAddressIndex built(joined);
             builds.push_back(bench::elapsedMs(timer));
+            buildCpu.push_back(threadCpuMs() - cpuBefore);
         }
         std::sort(builds.begin(), builds.end());
+        std::sort(buildCpu.begin(), buildCpu.end());
         std::vector<double> reads;
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer timer;
@@ -327,6 +343,14 @@ int main(int argc, char *argv[])
         std::map<int, int> lengths; // codes offered → addresses
         int asked = 0;
         int addresses = 0;
+        // The addresses of a city in a 郡 once more with the 郡 left out, then
+        // with the prefecture left out too: found, not found, found wrong.
+        struct WithoutGun {
+            int tried = 0;
+            int right = 0;
+            int notFound = 0;
+            int wrong = 0;
+        } withoutGun, withoutGunAndPrefecture;
         std::vector<double> searches;
         double slowest = 0;
         QString slowestLine;
@@ -355,6 +379,22 @@ int main(int argc, char *argv[])
             if (searches.back() > slowest) {
                 slowest = searches.back();
                 slowestLine = address;
+            }
+
+            if (const qsizetype gun = city.indexOf(u'郡'); gun > 0) {
+                const QString shortened = city.mid(gun + 1) + town + rest;
+                for (auto [line, tally] : {std::pair{prefecture + shortened, &withoutGun},
+                                           std::pair{shortened, &withoutGunAndPrefecture}}) {
+                    const QList<texttools::PostalMatch> codes = index->find(line);
+                    ++tally->tried;
+                    if (codes.isEmpty())
+                        ++tally->notFound;
+                    else if (std::any_of(codes.cbegin(), codes.cend(),
+                                         [&](const texttools::PostalMatch &m) { return truth.codes.count(m.zipCode) > 0; }))
+                        ++tally->right;
+                    else
+                        ++tally->wrong;
+                }
             }
 
             const bool asks = found.matches.size() > 1
@@ -408,9 +448,14 @@ int main(int argc, char *argv[])
             std::printf("| %s | %d | %d | %d | %d | %d |\n", howName(how), count, byClass[Class::Right],
                         byClass[Class::SilentlyWrong], byClass[Class::AskedWrong], byClass[Class::NotFound]);
         }
+        std::printf("\n| a city in a 郡 written | addresses | right | not found | wrong |\n|---|---:|---:|---:|---:|\n");
+        for (const auto &[label, tally] : {std::pair{"without its 郡", withoutGun},
+                                           std::pair{"without its 郡 and prefecture", withoutGunAndPrefecture}})
+            std::printf("| %s | %d | %d | %d | %d |\n", label, tally.tried, tally.right, tally.notFound, tally.wrong);
         std::sort(searches.begin(), searches.end());
-        std::printf("\nindex build from the joined rows: median %.1f ms, best %.1f ms (5 runs)\n",
-                    builds[builds.size() / 2], builds.front());
+        std::printf("\nindex build from the joined rows: median %.1f ms, best %.1f ms; processor time median %.1f ms, "
+                    "best %.1f ms (11 runs)\n",
+                    builds[builds.size() / 2], builds.front(), buildCpu[buildCpu.size() / 2], buildCpu.front());
         std::printf("index build reading the table:   median %.1f ms, best %.1f ms (3 runs)\n",
                     reads[reads.size() / 2], reads.front());
         std::printf("reverse search (%zu lines): median %.4f ms, 99th %.4f ms, max %.4f ms\n", searches.size(),
