@@ -158,9 +158,7 @@ const std::bitset<0x10000> &mayChange()
 int kanjiNumber(QStringView text)
 {
     const qsizetype ten = text.indexOf(u'十');
-    auto digit = [](QStringView one) {
-        return one.size() == 1 ? int(kKanjiDigits.find(one.front().unicode())) : -1;
-    };
+    auto digit = [](QStringView one) { return one.size() == 1 ? int(kKanjiDigits.find(one.front().unicode())) : -1; };
     if (ten < 0) {
         if (text.size() > 2)
             return 0;

@@ -55,8 +55,9 @@ bool isHouseNumber(QStringView rest)
 // The direction that ends a Kyoto street part: "烏丸通七条下る", "四条通高倉西入".
 qsizetype directionEnd(QStringView text)
 {
-    static constexpr std::u16string_view kDirections[] = {u"上る", u"上ル", u"上がる", u"下る", u"下ル", u"下がる",
-                                                          u"東入る", u"東入ル", u"東入", u"西入る", u"西入ル", u"西入"};
+    static constexpr std::u16string_view kDirections[] = {u"上る", u"上ル",   u"上がる", u"下る",
+                                                          u"下ル", u"下がる", u"東入る", u"東入ル",
+                                                          u"東入", u"西入る", u"西入ル", u"西入"};
     for (std::u16string_view direction : kDirections) {
         if (text.startsWith(QStringView(direction)))
             return qsizetype(direction.size());
@@ -295,13 +296,13 @@ QList<PostalMatch> PostalAddressIndex::matchesOf(std::vector<TownHit> hits) cons
     QList<PostalMatch> matches;
     for (const TownHit &hit : hits) {
         const QString zipCode = QStringLiteral("%1").arg(hit.place->zipCode, 7, 10, QLatin1Char('0'));
-        const bool known = std::any_of(matches.cbegin(), matches.cend(),
-                                       [&](const PostalMatch &m) { return m.zipCode == zipCode; });
+        const bool known =
+            std::any_of(matches.cbegin(), matches.cend(), [&](const PostalMatch &m) { return m.zipCode == zipCode; });
         if (!known)
-            matches.append({zipCode,
-                            hit.city->prefecture + hit.city->name
-                                + text(hit.place->town, hit.place->townLength).toString(),
-                            hit.townNotFound});
+            matches.append(
+                {zipCode,
+                 hit.city->prefecture + hit.city->name + text(hit.place->town, hit.place->townLength).toString(),
+                 hit.townNotFound});
     }
     return matches;
 }
@@ -403,11 +404,10 @@ PostalSearch PostalAddressIndex::search(QStringView line) const
     QList<PostalMatch> towns;
     for (const TownHit &hit : nearest) {
         const QList<PostalMatch> one = matchesOf({hit});
-        const bool known = std::any_of(matches.cbegin(), matches.cend(), [&](const PostalMatch &m) {
-                               return m.zipCode == one.front().zipCode;
-                           }) || std::any_of(towns.cbegin(), towns.cend(), [&](const PostalMatch &m) {
-                               return m.zipCode == one.front().zipCode;
-                           });
+        const bool known = std::any_of(matches.cbegin(), matches.cend(),
+                                       [&](const PostalMatch &m) { return m.zipCode == one.front().zipCode; }) ||
+                           std::any_of(towns.cbegin(), towns.cend(),
+                                       [&](const PostalMatch &m) { return m.zipCode == one.front().zipCode; });
         if (!known && towns.size() < kNearestTowns)
             towns.append(one.front());
     }

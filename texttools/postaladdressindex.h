@@ -27,11 +27,14 @@ struct PostalMatch {
 // What a reverse search found.
 struct PostalSearch {
     enum class Outcome {
-        NoCity,       // not even a city matches the start of the line
-        Found,        // the codes of the town (or of the city, where nothing or only
-                      // a house number follows it, or one code is the whole city's)
-        TownNotFound, // words follow the city that match none of its towns: the
-                      // city's own code (marked) and the nearest towns, if any
+        // Not even a city matches the start of the line.
+        NoCity,
+        // The codes of the town; or of the city, where nothing or only a house
+        // number follows it, or where one code is the whole city's.
+        Found,
+        // Words follow the city that match none of its towns: the city's own
+        // code (marked) and the nearest towns, if any.
+        TownNotFound,
     };
     Outcome outcome = Outcome::NoCity;
     QList<PostalMatch> matches;

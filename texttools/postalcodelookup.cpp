@@ -289,17 +289,19 @@ LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCod
     if (found.size() > 1 || guess) {
         QStringList items;
         for (const PostalMatch &match : found)
-            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address
-                         + (match.townNotFound ? townNotFoundMark() : QString());
+            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address +
+                         (match.townNotFound ? townNotFoundMark() : QString());
         const std::optional<qsizetype> choice =
-            guess ? prompter.chooseFromList(
-                        QStringLiteral("郵便番号の選択"),
-                        QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
-                        items)
-                  : prompter.chooseFromList(
-                        QStringLiteral("郵便番号の選択"),
-                        QStringLiteral("この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
-                        items);
+            guess
+                ? prompter.chooseFromList(
+                      QStringLiteral("郵便番号の選択"),
+                      QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
+                      items)
+                : prompter.chooseFromList(
+                      QStringLiteral("郵便番号の選択"),
+                      QStringLiteral(
+                          "この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
+                      items);
         if (!choice || *choice < 0 || *choice >= found.size())
             return LookupOutcome::Declined;
         chosen = *choice;

@@ -115,8 +115,8 @@ int leadingChome(const QString &restForm)
 // first characters of an address, before any house number; 0 when there is none.
 qsizetype streetPartEnd(const QString &address)
 {
-    static const QStringList directions = {u"上る"_s, u"下る"_s, u"上ル"_s, u"下ル"_s, u"東入る"_s, u"西入る"_s,
-                                           u"東入ル"_s, u"西入ル"_s, u"東入"_s, u"西入"_s};
+    static const QStringList directions = {u"上る"_s,   u"下る"_s,   u"上ル"_s,   u"下ル"_s, u"東入る"_s,
+                                           u"西入る"_s, u"東入ル"_s, u"西入ル"_s, u"東入"_s, u"西入"_s};
     qsizetype end = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(address.size(), 30); ++i) {
         // A note after the house number ("１９－１（堀川通鞍馬口上ル）") is no street part.
@@ -154,9 +154,9 @@ public:
             for (const Place &place : places) {
                 if (place.town.isEmpty() || !equal(place))
                     continue;
-                const bool within = place.chome.isEmpty() || chome < 0
-                                    || std::any_of(place.chome.cbegin(), place.chome.cend(),
-                                                   [&](const texttools::ChomeRange &r) { return r.contains(chome); });
+                const bool within = place.chome.isEmpty() || chome < 0 ||
+                                    std::any_of(place.chome.cbegin(), place.chome.cend(),
+                                                [&](const texttools::ChomeRange &r) { return r.contains(chome); });
                 if (within)
                     codes.insert(place.code);
             }
@@ -190,14 +190,15 @@ public:
             for (const Place &place : places) {
                 if (place.form != form)
                     continue;
-                if (place.chome.isEmpty() || townChome < 0
-                    || std::any_of(place.chome.cbegin(), place.chome.cend(),
-                                   [&](const texttools::ChomeRange &r) { return r.contains(townChome); }))
+                if (place.chome.isEmpty() || townChome < 0 ||
+                    std::any_of(place.chome.cbegin(), place.chome.cend(),
+                                [&](const texttools::ChomeRange &r) { return r.contains(townChome); }))
                     codes.insert(place.code);
             }
             if (!codes.empty()) {
-                const Truth::How how = form == townForm ? (withoutAza == town ? Truth::How::AsWritten : Truth::How::WithoutAza)
-                                                        : Truth::How::StartOfRest;
+                const Truth::How how = form == townForm
+                                           ? (withoutAza == town ? Truth::How::AsWritten : Truth::How::WithoutAza)
+                                           : Truth::How::StartOfRest;
                 return {codes, how};
             }
         }
@@ -368,8 +369,9 @@ int main(int argc, char *argv[])
             ++hows[truth.how];
             if (truths.isOpen()) {
                 QStringList right(truth.codes.begin(), truth.codes.end());
-                truths.write((address + u'\t' + right.join(u' ') + u'\t' + QString::fromUtf8(howName(truth.how)) + u'\n')
-                                 .toUtf8());
+                truths.write(
+                    (address + u'\t' + right.join(u' ') + u'\t' + QString::fromUtf8(howName(truth.how)) + u'\n')
+                        .toUtf8());
             }
 
             QElapsedTimer timer;
@@ -383,24 +385,26 @@ int main(int argc, char *argv[])
 
             if (const qsizetype gun = city.indexOf(u'郡'); gun > 0) {
                 const QString shortened = city.mid(gun + 1) + town + rest;
-                for (auto [line, tally] : {std::pair{prefecture + shortened, &withoutGun},
-                                           std::pair{shortened, &withoutGunAndPrefecture}}) {
+                for (auto [line, tally] :
+                     {std::pair{prefecture + shortened, &withoutGun}, std::pair{shortened, &withoutGunAndPrefecture}}) {
                     const QList<texttools::PostalMatch> codes = index->find(line);
                     ++tally->tried;
                     if (codes.isEmpty())
                         ++tally->notFound;
-                    else if (std::any_of(codes.cbegin(), codes.cend(),
-                                         [&](const texttools::PostalMatch &m) { return truth.codes.count(m.zipCode) > 0; }))
+                    else if (std::any_of(codes.cbegin(), codes.cend(), [&](const texttools::PostalMatch &m) {
+                                 return truth.codes.count(m.zipCode) > 0;
+                             }))
                         ++tally->right;
                     else
                         ++tally->wrong;
                 }
             }
 
-            const bool asks = found.matches.size() > 1
-                              || found.outcome == texttools::PostalSearch::Outcome::TownNotFound;
-            const bool holds = std::any_of(found.matches.cbegin(), found.matches.cend(),
-                                           [&](const texttools::PostalMatch &m) { return truth.codes.count(m.zipCode) > 0; });
+            const bool asks =
+                found.matches.size() > 1 || found.outcome == texttools::PostalSearch::Outcome::TownNotFound;
+            const bool holds =
+                std::any_of(found.matches.cbegin(), found.matches.cend(),
+                            [&](const texttools::PostalMatch &m) { return truth.codes.count(m.zipCode) > 0; });
             Class c = Class::Right;
             if (found.matches.isEmpty())
                 c = Class::NotFound;
@@ -412,9 +416,9 @@ int main(int argc, char *argv[])
                 ++lengths[asks ? std::max<int>(2, int(found.matches.size())) : 1];
                 asked += asks;
             }
-            const bool show = (listed == u"wrong" && c == Class::SilentlyWrong)
-                              || (listed == u"asked" && c == Class::AskedWrong)
-                              || (listed == u"notfound" && c == Class::NotFound) || (listed == u"list" && asks);
+            const bool show = (listed == u"wrong" && c == Class::SilentlyWrong) ||
+                              (listed == u"asked" && c == Class::AskedWrong) ||
+                              (listed == u"notfound" && c == Class::NotFound) || (listed == u"list" && asks);
             if (show) {
                 QStringList codes;
                 for (const texttools::PostalMatch &m : found.matches)
@@ -433,7 +437,7 @@ int main(int argc, char *argv[])
         std::printf("\n| codes offered | addresses |\n|---|---:|\n");
         std::map<QString, int> buckets;
         for (const auto &[length, count] : lengths) {
-            const char *bucket = length == 1 ? "1 (written without a question)"
+            const char *bucket = length == 1   ? "1 (written without a question)"
                                  : length <= 4 ? "2-4 (asked)"
                                  : length <= 8 ? "5-8 (asked)"
                                                : "more than 8 (asked)";
@@ -441,14 +445,16 @@ int main(int argc, char *argv[])
         }
         for (const auto &[bucket, count] : buckets)
             std::printf("| %s | %d |\n", qPrintable(bucket), count);
-        std::printf("\n| how the right answer was found | addresses | right | silently wrong | asked wrong | not found |\n"
-                    "|---|---:|---:|---:|---:|---:|\n");
+        std::printf(
+            "\n| how the right answer was found | addresses | right | silently wrong | asked wrong | not found |\n"
+            "|---|---:|---:|---:|---:|---:|\n");
         for (const auto &[how, count] : hows) {
             auto &byClass = classesByHow[how];
             std::printf("| %s | %d | %d | %d | %d | %d |\n", howName(how), count, byClass[Class::Right],
                         byClass[Class::SilentlyWrong], byClass[Class::AskedWrong], byClass[Class::NotFound]);
         }
-        std::printf("\n| a city in a 郡 written | addresses | right | not found | wrong |\n|---|---:|---:|---:|---:|\n");
+        std::printf(
+            "\n| a city in a 郡 written | addresses | right | not found | wrong |\n|---|---:|---:|---:|---:|\n");
         for (const auto &[label, tally] : {std::pair{"without its 郡", withoutGun},
                                            std::pair{"without its 郡 and prefecture", withoutGunAndPrefecture}})
             std::printf("| %s | %d | %d | %d | %d |\n", label, tally.tried, tally.right, tally.notFound, tally.wrong);
@@ -456,8 +462,8 @@ int main(int argc, char *argv[])
         std::printf("\nindex build from the joined rows: median %.1f ms, best %.1f ms; processor time median %.1f ms, "
                     "best %.1f ms (11 runs)\n",
                     builds[builds.size() / 2], builds.front(), buildCpu[buildCpu.size() / 2], buildCpu.front());
-        std::printf("index build reading the table:   median %.1f ms, best %.1f ms (3 runs)\n",
-                    reads[reads.size() / 2], reads.front());
+        std::printf("index build reading the table:   median %.1f ms, best %.1f ms (3 runs)\n", reads[reads.size() / 2],
+                    reads.front());
         std::printf("reverse search (%zu lines): median %.4f ms, 99th %.4f ms, max %.4f ms\n", searches.size(),
                     searches[searches.size() / 2], searches[searches.size() * 99 / 100], searches.back());
         // The slowest line once more: a pause of the machine, or the search itself?

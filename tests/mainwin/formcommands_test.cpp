@@ -259,9 +259,10 @@ void FormCommandsTest::reverseLookupFillsThePostalCodeFromLineOne()
     w.click("BitBtnAddrFindKinmusaki");
     QCOMPARE(w.prompter.messages.offeredLists,
              QList<QStringList>({{QStringLiteral("100-0000　東京都千代田区（町域が見つかりません）")}}));
-    QCOMPARE(w.prompter.messages.texts(),
-             QStringList({QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
-                          QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")}));
+    QCOMPARE(
+        w.prompter.messages.texts(),
+        QStringList({QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
+                     QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")}));
     QCOMPARE(w.addresses().text(u"KaishaYubin"), QStringLiteral("100-0014"));
     w.prompter.messages.clear();
     w.click("BitBtnAddrFindKinmusaki");

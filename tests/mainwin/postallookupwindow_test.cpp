@@ -1,9 +1,9 @@
 // The reverse postal lookup from the window: a town the table does not list
 // is asked about with the city's own code marked, never written unasked.
-#include "store/dtmjushoroku.h"
 #include "mainwin/formjushoroku.h"
-#include "windowsession.h"
+#include "store/dtmjushoroku.h"
 #include "tests/support/testenvironment.h"
+#include "windowsession.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>

@@ -80,14 +80,14 @@ TEST_P(ReverseLookupLines, WritesTheCodeOfLineOneAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReverseLookupLines,
-    ::testing::Values(ReverseCase{"marunouchi", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
-                      ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"),
-                                  QStringLiteral("100-0005")},
-                      ReverseCase{"kanjiChome", QStringLiteral("北海道札幌市中央区大通西二十丁目"), QStringLiteral("064-0820")},
-                      ReverseCase{"cityOnly", QStringLiteral("北海道札幌市中央区"), QStringLiteral("060-0000")},
-                      ReverseCase{"cityAndHouseNumber", QStringLiteral("札幌市中央区１２３番地"), QStringLiteral("060-0000")},
-                      ReverseCase{"unknownCity", QStringLiteral("大阪府大阪市北区梅田"), QString()},
-                      ReverseCase{"empty", QString(), QString()}),
+    ::testing::Values(
+        ReverseCase{"marunouchi", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
+        ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"), QStringLiteral("100-0005")},
+        ReverseCase{"kanjiChome", QStringLiteral("北海道札幌市中央区大通西二十丁目"), QStringLiteral("064-0820")},
+        ReverseCase{"cityOnly", QStringLiteral("北海道札幌市中央区"), QStringLiteral("060-0000")},
+        ReverseCase{"cityAndHouseNumber", QStringLiteral("札幌市中央区１２３番地"), QStringLiteral("060-0000")},
+        ReverseCase{"unknownCity", QStringLiteral("大阪府大阪市北区梅田"), QString()},
+        ReverseCase{"empty", QString(), QString()}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(ReverseLookup, SeveralCodesAreOfferedWithTheirPlaces)
@@ -134,9 +134,10 @@ TEST_F(ReverseLookup, AnUnknownTownOffersTheNearestTownsAfterTheCitysCode)
     prompter.choices = {2};
     EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Written);
     EXPECT_EQ(prompter.texts(), QStringList({kChooseGuess}));
-    EXPECT_EQ(prompter.offeredLists, QList<QStringList>({{QStringLiteral("060-0000　北海道札幌市中央区（町域が見つかりません）"),
-                                                          QStringLiteral("060-0042　北海道札幌市中央区大通西"),
-                                                          QStringLiteral("064-0820　北海道札幌市中央区大通西")}}));
+    EXPECT_EQ(prompter.offeredLists,
+              QList<QStringList>({{QStringLiteral("060-0000　北海道札幌市中央区（町域が見つかりません）"),
+                                   QStringLiteral("060-0042　北海道札幌市中央区大通西"),
+                                   QStringLiteral("064-0820　北海道札幌市中央区大通西")}}));
     EXPECT_EQ(addresses().text(u"YubinBango"), QStringLiteral("064-0820"));
 }
 

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"noGunOneInPrefecture", u"静岡県清水町１２３"_s, Outcome::Found, {u"4110900"_s}},
         // Kyoto's street part before the town.
         SearchCase{"kyoto", u"京都府京都市中京区寺町通御池上る上本能寺前町488番地"_s, Outcome::Found, {u"6040925"_s}},
-        SearchCase{"kyotoTwoDirections", u"京都市中京区寺町通二条下ル東入上本能寺前町"_s, Outcome::Found,
-                   {u"6040925"_s}},
+        SearchCase{
+            "kyotoTwoDirections", u"京都市中京区寺町通二条下ル東入上本能寺前町"_s, Outcome::Found, {u"6040925"_s}},
         // Variant and compatibility forms.
         SearchCase{"compatibility", u"兵庫県宝\uFA10市青葉台１丁目"_s, Outcome::Found, {u"6650014"_s}},
         SearchCase{"variantCity", u"北海道桧山郡江差町朝日町１"_s, Outcome::Found, {u"0430013"_s}},
@@ -116,10 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"wholeVillage", u"東京都利島村字東山２４８"_s, Outcome::Found, {u"1000301"_s}},
         // Words after the city that match no town: asked, never written unasked.
         SearchCase{"unknownTown", u"北海道苫小牧市字どこにもない１"_s, Outcome::TownNotFound, {u"0530000*"_s}},
-        SearchCase{"nearTowns", u"北海道札幌市中央区北一条東１丁目"_s, Outcome::TownNotFound,
+        SearchCase{"nearTowns",
+                   u"北海道札幌市中央区北一条東１丁目"_s,
+                   Outcome::TownNotFound,
                    {u"0600000*"_s, u"0600001"_s, u"0640821"_s}},
-        SearchCase{"noSuchChome", u"北海道札幌市中央区大通西３０丁目"_s, Outcome::TownNotFound,
-                   {u"0600000*"_s, u"0600042"_s}},
+        SearchCase{
+            "noSuchChome", u"北海道札幌市中央区大通西３０丁目"_s, Outcome::TownNotFound, {u"0600000*"_s, u"0600042"_s}},
         SearchCase{"nothingToOffer", u"岩手県九戸郡洋野町大野１"_s, Outcome::TownNotFound, {}},
         SearchCase{"noCity", u"大阪府大阪市北区梅田"_s, Outcome::NoCity, {}},
         SearchCase{"empty", QString(), Outcome::NoCity, {}}),

@@ -77,8 +77,8 @@ TEST_F(RealPostalTable, TheStoredBytesTellAPlainTownNameAsItsTextDoes)
 
 TEST_F(RealPostalTable, EveryPlaceReadsAsAnAddress)
 {
-    const QStringList remarks = {u"以下に掲載がない場合"_s, u"がくる場合"_s, u"除く"_s, u"その他"_s,
-                                 u"階層不明"_s, u"次のビル"_s};
+    const QStringList remarks = {
+        u"以下に掲載がない場合"_s, u"がくる場合"_s, u"除く"_s, u"その他"_s, u"階層不明"_s, u"次のビル"_s};
     const QString brackets = u"（）「」〔〕()"_s;
     qsizetype places = 0;
     qsizetype cityOnly = 0;

@@ -238,8 +238,8 @@ TEST_F(PostalIndex, FindsTheLongestMatchAtTheStartOfTheLine)
     const std::pair<QString, QStringList> cases[] = {
         {u"東京都千代田区丸の内１丁目９番２号"_s, {u"1000005"_s}},
         {u"東京都 千代田区 丸の内 1-9-2"_s, {u"1000005"_s}},
-        {u"千代田区丸の内一丁目"_s, {u"1000005"_s}},          // without the prefecture
-        {u"東京都千代田区霞が関１丁目"_s, {u"1000000"_s}},     // a town the table does not list
+        {u"千代田区丸の内一丁目"_s, {u"1000005"_s}}, // without the prefecture
+        {u"東京都千代田区霞が関１丁目"_s, {u"1000000"_s}}, // a town the table does not list
         {u"北海道札幌市中央区大通西１９丁目"_s, {u"0600042"_s}},
         {u"北海道札幌市中央区大通西二十一丁目"_s, {u"0640820"_s}},
         {u"北海道札幌市中央区大通西21-3"_s, {u"0640820"_s}},
