@@ -371,7 +371,7 @@ PostalSearch PostalAddressIndex::search(QStringView line) const
     for (const int cityId : cities) {
         const City &city = m_cities[size_t(cityId)];
         townStarts(city, rest, starts);
-        const bool houseNumber = isHouseNumber(rest.mid(starts.size() > 1 && starts[1] == 1 ? 1 : 0));
+        const bool houseNumber = isHouseNumber(rest.mid(rest.startsWith(u'字') ? 1 : 0));
         const bool townNotFound = city.hasTowns && !houseNumber;
         plain = plain && !townNotFound;
         for (quint32 id = city.firstPlace; id != kNoPlace; id = m_places[id].nextInCity) {
