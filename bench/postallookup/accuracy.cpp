@@ -29,6 +29,7 @@
 #include "bench/support/benchaddressbook.h"
 
 #include "store/cp932.h"
+#include "store/progress.h"
 #include "store/sqlitedb.h"
 #include "store/storeerror.h"
 
@@ -299,7 +300,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir directory;
     try {
-        yorimichi::NoProgress progress;
+        store::NoProgress progress;
         bench::ConsolePrompter prompter;
         yorimichi::importKenAll(directory.path(), arguments.at(1), progress, prompter);
         store::SqliteDb db(QStringLiteral(":memory:"));
