@@ -62,6 +62,12 @@ QString TableLayout::createTableSql(const QString &schema) const
             part += QStringLiteral(" NOT NULL");
         parts << part;
     }
+    if (!keyColumns.empty()) {
+        QStringList quoted;
+        for (const QString &key : keyColumns)
+            quoted << QStringLiteral("\"%1\"").arg(key);
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(quoted.join(QStringLiteral(", ")));
+    }
     return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\".\"%2\" (%3)").arg(schema, name, parts.join(QStringLiteral(", ")));
 }
 

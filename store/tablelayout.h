@@ -38,6 +38,9 @@ struct TableLayout {
     QString primaryKey;   // an AutoInc column, or empty for the row id
     QString indexName;
     QString indexColumn;
+    // A key of several columns, written as the table's own PRIMARY KEY
+    // constraint; empty for the tables keyed by one column or the row id.
+    std::vector<QString> keyColumns = {};
 
     int columnIndex(QStringView columnName) const; // -1 when missing
     const Column &column(QStringView columnName) const; // throws StoreError when missing
