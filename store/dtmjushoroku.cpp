@@ -108,7 +108,8 @@ void TDtmJushoroku::wireRules()
         deletePhotosOfCurrentAddress(db, t);
         // In the address's transaction. The address file commits first (it
         // is attached first): a crash between the files' commits leaves only
-        // rows without their address, which the next writable start removes.
+        // rows without their address and the record's journal, and the next
+        // writable start removes those rows.
         if (m_nengaAttached)
             NengaRecord::deleteRowsOf(db, t.integer(u"Counter"));
     });
@@ -145,6 +146,11 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
         m_prompter.warning(readOnlyBookMessage(m_paths.databaseDir));
         m_nengaRecord->refuseWrites(readOnlyBookMessage(m_paths.databaseDir));
     }
+    // Rows can be left without their address only by a delete cut short, which
+    // leaves the record's journal behind; reading the whole record for them
+    // at every start would cost a large book a noticeable part of a second.
+    const bool recordMayHoldStrayRows =
+        QFileInfo::exists(m_paths.databaseDir + u'/' + QLatin1StringView(kNengaFileName) + QStringLiteral("-journal"));
     // The prefetch reads the address file; it must be done before the file is locked.
     if (prefetch)
         prefetch->wait();
@@ -182,7 +188,7 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
             else
                 table.dataset->open();
         }
-        if (!m_readOnly)
+        if (!m_readOnly && recordMayHoldStrayRows)
             m_nengaRecord->removeOrphans();
         // Opening moves no cursor, so no scroll has counted the first
         // address's photos yet; with no address there is nothing to count.

@@ -4,8 +4,9 @@ namespace store {
 
 const TableLayout &nengaLayout()
 {
-    // One row per address and year; the key is the pair, the index serves
-    // the season's selections and counts, which read one year of every address.
+    // One row per address and year; the key is the pair. The index serves the
+    // season's selections and counts, which read the marks of one year of
+    // every address: holding the marks and the address, it answers them alone.
     static const TableLayout layout{
         QStringLiteral("Nenga"),
         {
@@ -20,6 +21,7 @@ const TableLayout &nengaLayout()
         QStringLiteral("NendoIdx"),
         QStringLiteral("Nendo"),
         {QStringLiteral("MasterCounter"), QStringLiteral("Nendo")},
+        {QStringLiteral("Mochu"), QStringLiteral("Jusin"), QStringLiteral("Sousin"), QStringLiteral("MasterCounter")},
     };
     return layout;
 }

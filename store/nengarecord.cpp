@@ -25,7 +25,51 @@ NengaMarks marksOf(const SqliteStatement &row, int first)
             row.columnText(first + 3)};
 }
 
+// Resets a statement when the reading is done, also when it throws, so that
+// no statement holds the files' read lock.
+struct ResetAfter {
+    SqliteStatement &statement;
+    ~ResetAfter() { statement.reset(); }
+};
+
 } // namespace
+
+SqliteStatement &NengaRecord::statement(Statement which) const
+{
+    std::optional<SqliteStatement> &slot = m_statements[size_t(which)];
+    if (slot)
+        return *slot;
+    QString sql;
+    switch (which) {
+    case ReadMarks:
+        sql = QStringLiteral("SELECT \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\" FROM %1 "
+                             "WHERE \"MasterCounter\" = ? AND \"Nendo\" = ?")
+                  .arg(nengaTable());
+        break;
+    case AddressExists:
+        sql = QStringLiteral("SELECT 1 FROM %1 WHERE \"Counter\" = ?").arg(addressTable());
+        break;
+    case Upsert:
+        sql = QStringLiteral("INSERT INTO %1 (\"MasterCounter\", \"Nendo\", \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\") "
+                             "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (\"MasterCounter\", \"Nendo\") DO UPDATE SET "
+                             "\"Sousin\" = excluded.\"Sousin\", \"Jusin\" = excluded.\"Jusin\", "
+                             "\"Mochu\" = excluded.\"Mochu\", \"Memo\" = excluded.\"Memo\"")
+                  .arg(nengaTable());
+        break;
+    case Remove:
+        sql = QStringLiteral("DELETE FROM %1 WHERE \"MasterCounter\" = ? AND \"Nendo\" = ?").arg(nengaTable());
+        break;
+    case RecordedYears:
+        sql = QStringLiteral("SELECT \"Nendo\", \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\" FROM %1 "
+                             "WHERE \"MasterCounter\" = ? ORDER BY \"Nendo\"")
+                  .arg(nengaTable());
+        break;
+    case StatementCount:
+        break;
+    }
+    slot.emplace(m_db.prepare(sql));
+    return *slot;
+}
 
 void NengaRecord::requireWritable() const
 {
@@ -35,16 +79,16 @@ void NengaRecord::requireWritable() const
 
 bool NengaRecord::addressExists(qint64 counter) const
 {
-    SqliteStatement query = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"Counter\" = ?").arg(addressTable()));
+    SqliteStatement &query = statement(AddressExists);
+    const ResetAfter reset{query};
     query.bindInt(1, counter);
     return query.step();
 }
 
 NengaMarks NengaRecord::marks(qint64 counter, int nendo) const
 {
-    SqliteStatement query = m_db.prepare(
-        QStringLiteral("SELECT \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\" FROM %1 WHERE \"MasterCounter\" = ? AND \"Nendo\" = ?")
-            .arg(nengaTable()));
+    SqliteStatement &query = statement(ReadMarks);
+    const ResetAfter reset{query};
     query.bindInt(1, counter);
     query.bindInt(2, nendo);
     return query.step() ? marksOf(query, 0) : NengaMarks{};
@@ -53,19 +97,13 @@ NengaMarks NengaRecord::marks(qint64 counter, int nendo) const
 void NengaRecord::store(qint64 counter, int nendo, const NengaMarks &marks)
 {
     if (marks.isEmpty()) {
-        SqliteStatement remove = m_db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE \"MasterCounter\" = ? AND \"Nendo\" = ?").arg(nengaTable()));
+        SqliteStatement &remove = statement(Remove);
         remove.bindInt(1, counter);
         remove.bindInt(2, nendo);
         remove.run();
         return;
     }
-    SqliteStatement upsert = m_db.prepare(
-        QStringLiteral("INSERT INTO %1 (\"MasterCounter\", \"Nendo\", \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\") "
-                       "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (\"MasterCounter\", \"Nendo\") DO UPDATE SET "
-                       "\"Sousin\" = excluded.\"Sousin\", \"Jusin\" = excluded.\"Jusin\", "
-                       "\"Mochu\" = excluded.\"Mochu\", \"Memo\" = excluded.\"Memo\"")
-            .arg(nengaTable()));
+    SqliteStatement &upsert = statement(Upsert);
     upsert.bindInt(1, counter);
     upsert.bindInt(2, nendo);
     upsert.bindInt(3, marks.sent);
@@ -130,10 +168,8 @@ std::vector<NengaYear> NengaRecord::history(qint64 counter, int nendo, int years
 
 std::vector<NengaYear> NengaRecord::recordedYears(qint64 counter) const
 {
-    SqliteStatement query = m_db.prepare(
-        QStringLiteral("SELECT \"Nendo\", \"Sousin\", \"Jusin\", \"Mochu\", \"Memo\" FROM %1 "
-                       "WHERE \"MasterCounter\" = ? ORDER BY \"Nendo\"")
-            .arg(nengaTable()));
+    SqliteStatement &query = statement(RecordedYears);
+    const ResetAfter reset{query};
     query.bindInt(1, counter);
     std::vector<NengaYear> result;
     while (query.step())

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "sqlitedb.h"
+
 #include <QString>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace store {
-
-class SqliteDb;
 
 // One address's New Year record for one year. Nothing marked and no note is
 // the same as no row: the table holds only what the user recorded.
@@ -69,12 +71,16 @@ public:
     int removeOrphans();
 
 private:
+    // The statements one tick or one line of an export runs, prepared once.
+    enum Statement { ReadMarks, AddressExists, Upsert, Remove, RecordedYears, StatementCount };
+    SqliteStatement &statement(Statement which) const;
     void requireWritable() const;
     bool addressExists(qint64 counter) const;
     void store(qint64 counter, int nendo, const NengaMarks &marks);
 
     SqliteDb &m_db;
     QString m_refusal;
+    mutable std::array<std::optional<SqliteStatement>, StatementCount> m_statements;
 };
 
 } // namespace store

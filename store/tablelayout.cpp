@@ -73,8 +73,10 @@ QString TableLayout::createTableSql(const QString &schema) const
 
 QString TableLayout::createIndexSql(const QString &schema) const
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2\" ON \"%3\" (\"%4\")")
-        .arg(schema, indexName, name, indexColumn);
+    QString columnList = QStringLiteral("\"%1\"").arg(indexColumn);
+    for (const QString &covered : indexCovers)
+        columnList += QStringLiteral(", \"%1\"").arg(covered);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2\" ON \"%3\" (%4)").arg(schema, indexName, name, columnList);
 }
 
 bool tableExists(SqliteDb &db, const QString &schema, const QString &table)

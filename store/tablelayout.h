@@ -41,6 +41,9 @@ struct TableLayout {
     // A key of several columns, written as the table's own PRIMARY KEY
     // constraint; empty for the tables keyed by one column or the row id.
     std::vector<QString> keyColumns = {};
+    // Columns the index holds after indexColumn, so that the queries reading
+    // only them never read the table; empty for the index of one column.
+    std::vector<QString> indexCovers = {};
 
     int columnIndex(QStringView columnName) const; // -1 when missing
     const Column &column(QStringView columnName) const; // throws StoreError when missing

@@ -65,14 +65,19 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     bench::fillAddressBook(dataDir, records);
-    const int rows = bench::fillNengaRecord(dataDir, 5, kSeason);
-    std::printf("addresses: %d, record rows: %d (five years), filled in %.0f ms\n", records, rows,
-                bench::elapsedMs(timer));
-
     bench::ConsolePrompter prompter;
-    timer.restart();
+    // Start-up with an empty record, then with five years of it: the check
+    // for rows left without their address reads the whole record.
+    auto opening = [&] {
+        return timed(3, [&](int) { store::TDtmJushoroku opened(prompter, QString()); });
+    };
+    const Timing openEmpty = opening();
+    const int rows = bench::fillNengaRecord(dataDir, 5, kSeason);
+    std::printf("addresses: %d, record rows: %d (five years), filled in %.0f ms\n\n", records, rows,
+                bench::elapsedMs(timer));
+    const Timing openFull = opening();
+
     store::TDtmJushoroku dm(prompter, QString());
-    std::printf("open data module: %.1f ms\n\n", bench::elapsedMs(timer));
     store::Dataset &addresses = dm.DBTableJushoroku();
     store::NengaRecord &record = dm.nengaRecord();
     store::SqliteDb &db = dm.database();
@@ -84,6 +89,8 @@ int main(int argc, char **argv)
 
     std::printf("| %-40s | %8s | %8s | %8s | %8s |\n", "ms", "median", "max", "ref med", "ref max");
     std::printf("|------------------------------------------|----------|----------|----------|----------|\n");
+    row("open the book (ref: with an empty record)", openFull, openEmpty);
+    row("rows without their address, removed", timed(5, [&](int) { record.removeOrphans(); }), Timing{});
 
     // The reference: one prepared upsert of the same column, autocommitted.
     store::SqliteStatement plainTick = db.prepare(QStringLiteral(

@@ -96,7 +96,12 @@ TEST(NengaCrash, AKilledDeleteLeavesTheBookAndTheRecordConsistent)
         } else {
             ++crashes;
         }
-        const Stored afterCrash = storedIn(book, doomed);
+        // Looked at in a copy: opening the files rolls back a hot journal and
+        // removes it, which the next start of the program must find itself.
+        const QString look = profile.path(QStringLiteral("look%1").arg(n));
+        copyFolder(book, look);
+        const Stored afterCrash = storedIn(look, doomed);
+        QDir(look).removeRecursively();
         if (afterCrash.orphans > 0)
             ++orphansSeen;
         // The address never outlives its rows.

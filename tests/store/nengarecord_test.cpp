@@ -141,7 +141,9 @@ TEST_F(NengaRecordTest, DeletingAnAddressTakesItsRowsAndLeavesTheOthers)
 }
 
 // Rows whose address went without them (a delete cut short between the two
-// files' commits) go at the next start that may write.
+// files' commits, which leaves the record's journal) go at the next start
+// that may write. A session that ends normally leaves no journal, so the
+// starts after it do not read the whole record for them.
 TEST_F(NengaRecordTest, RowsWithoutTheirAddressGoAtTheNextStart)
 {
     qint64 yamada = 0;
@@ -149,17 +151,23 @@ TEST_F(NengaRecordTest, RowsWithoutTheirAddressGoAtTheNextStart)
         TDtmJushoroku dm(prompter, QString());
         yamada = addPerson(dm, QStringLiteral("山田"));
         dm.nengaRecord().setMarks(yamada, 2027, {true, false, false, {}});
+        dm.nengaRecord().setMarks(yamada, 2026, {true, false, false, {}});
     }
+    EXPECT_FALSE(QFileInfo::exists(nengaFile() + QStringLiteral("-journal")));
     {
         SqliteDb db(nengaFile(), false);
         db.exec(QStringLiteral("INSERT INTO Nenga VALUES (4242, 2027, 1, 1, 0, NULL), (4242, 2026, 1, 0, 0, 'x')"));
+    }
+    {
+        QFile journal(nengaFile() + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
     }
     {
         TDtmJushoroku dm(prompter, QString());
         EXPECT_EQ(dm.nengaRecord().counts(2027), (NengaCounts{1, 0, 0, 0, 1}));
     }
     EXPECT_EQ(storedRows(nengaFile(), 4242), 0);
-    EXPECT_EQ(storedRows(nengaFile(), yamada), 1);
+    EXPECT_EQ(storedRows(nengaFile(), yamada), 2);
     EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -60,6 +60,9 @@ TEST(TableLayouts, NewYearRecordIsKeyedByAddressAndYear)
               QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "Nenga"."Nenga" ("MasterCounter" INTEGER NOT NULL, )"
                              R"("Nendo" INTEGER NOT NULL, "Sousin" BOOLEAN NOT NULL, "Jusin" BOOLEAN NOT NULL, )"
                              R"("Mochu" BOOLEAN NOT NULL, "Memo" TEXT, PRIMARY KEY ("MasterCounter", "Nendo")))"));
+    EXPECT_EQ(layout.createIndexSql(layout.name),
+              QStringLiteral(R"(CREATE INDEX IF NOT EXISTS "Nenga"."NendoIdx" ON "Nenga" )"
+                             R"(("Nendo", "Mochu", "Jusin", "Sousin", "MasterCounter"))"));
 
     SqliteDb db(QStringLiteral(":memory:"));
     db.attach(QStringLiteral(":memory:"), layout.name);
