@@ -1,9 +1,10 @@
 #include "nengacsv.h"
 
+#include "addresslayouts.h"
 #include "cp932.h"
 #include "dataset.h"
 #include "nengalayout.h"
-#include "nengarecord.h"
+#include "sqlitedb.h"
 
 #include <QStringList>
 
@@ -19,52 +20,63 @@ QString quoted(QString text)
     return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString flag(bool on)
+QString flag(qint64 stored)
 {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
+    return stored != 0 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString selectList(const char16_t *const (&columns)[5])
+{
+    QStringList names;
+    for (const char16_t *name : columns)
+        names << QStringLiteral("\"%1\"").arg(QString::fromUtf16(name));
+    return names.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-NengaCsv nengaRecordCsv(const Dataset &addresses, const NengaRecord &record)
+NengaCsv nengaRecordCsv(SqliteDb &db, const Dataset &addresses)
 {
     QStringList header;
     for (const char16_t *name : kAddressColumns)
-        header << quoted(addresses.layout().column(QStringView(name)).displayLabel());
+        header << quoted(jushoLayout().column(QStringView(name)).displayLabel());
     for (const char16_t *name : kRecordColumns)
         header << quoted(nengaLayout().column(QStringView(name)).displayLabel());
     NengaCsv csv;
     csv.bytes = cp932::encode(QString(header.join(u',') + QStringLiteral("\r\n")), &csv.replaced);
 
-    std::vector<int> columns;
-    for (const char16_t *name : kAddressColumns)
-        columns.push_back(addresses.layout().columnIndex(QStringView(name)));
-    const int counterColumn = addresses.layout().columnIndex(u"Counter");
+    // Only the columns written, by the address's key: a whole address row
+    // carries its picture.
+    SqliteStatement address = db.prepare(QStringLiteral("SELECT %1 FROM \"%2\".\"%2\" WHERE \"Counter\" = ?")
+                                             .arg(selectList(kAddressColumns), jushoLayout().name));
+    SqliteStatement years = db.prepare(
+        QStringLiteral("SELECT %1 FROM \"%2\".\"%2\" WHERE \"MasterCounter\" = ? ORDER BY \"Nendo\"")
+            .arg(selectList(kRecordColumns), nengaLayout().name));
     for (int i = 0; i < addresses.recordCount(); ++i) {
-        QStringList address;
-        qint64 counter = 0;
-        addresses.readStoredRow(i, [&](const SqliteStatement *row) {
-            if (!row)
-                return;
-            counter = row->columnInt(counterColumn);
-            for (int column : columns)
-                address << quoted(row->columnText(column));
-        });
-        if (address.isEmpty())
+        const qint64 counter = addresses.rowIdAt(i);
+        years.bindInt(1, counter);
+        if (!years.step()) {
+            years.reset();
             continue;
-        const QString front = address.join(u',');
-        for (const NengaYear &year : record.recordedYears(counter)) {
-            const QString line = front + u',' +
-                                 QStringList{quoted(QString::number(year.nendo)), quoted(flag(year.marks.sent)),
-                                             quoted(flag(year.marks.received)), quoted(flag(year.marks.mourning)),
-                                             quoted(year.marks.memo)}
-                                     .join(u',') +
-                                 QStringLiteral("\r\n");
-            int replaced = 0;
-            csv.bytes += cp932::encode(line, &replaced);
-            csv.replaced += replaced;
-            ++csv.rows;
         }
+        address.bindInt(1, counter);
+        QString front;
+        if (address.step()) {
+            for (int column = 0; column < 5; ++column)
+                front += quoted(address.columnText(column)) + u',';
+        }
+        address.reset();
+        QString lines;
+        do {
+            lines += front + quoted(QString::number(years.columnInt(0))) + u',' + quoted(flag(years.columnInt(1))) +
+                     u',' + quoted(flag(years.columnInt(2))) + u',' + quoted(flag(years.columnInt(3))) + u',' +
+                     quoted(years.columnText(4)) + QStringLiteral("\r\n");
+            ++csv.rows;
+        } while (years.step());
+        years.reset();
+        int replaced = 0;
+        csv.bytes += cp932::encode(lines, &replaced);
+        csv.replaced += replaced;
     }
     return csv;
 }

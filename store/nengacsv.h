@@ -5,7 +5,7 @@
 namespace store {
 
 class Dataset;
-class NengaRecord;
+class SqliteDb;
 
 struct NengaCsv {
     QByteArray bytes;  // CP932, CRLF line ends
@@ -17,7 +17,7 @@ struct NengaCsv {
 // display order and years oldest first; the header names the address table's
 // columns by their labels as the address export does, then 年, 出, 受, 喪 and
 // メモ. Values are quoted like the address export's, marks as True/False.
-// Reads the stored rows without moving the cursor.
-NengaCsv nengaRecordCsv(const Dataset &addresses, const NengaRecord &record);
+// Reads through db (the data module's connection) without moving the cursor.
+NengaCsv nengaRecordCsv(SqliteDb &db, const Dataset &addresses);
 
 } // namespace store

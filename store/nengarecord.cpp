@@ -205,8 +205,8 @@ NengaCounts NengaRecord::counts(int nendo) const
     SqliteStatement query = m_db.prepare(
         QStringLiteral("SELECT total(\"Sousin\" = 1), total(\"Jusin\" = 1), total(\"Mochu\" = 1), "
                        "total(\"Jusin\" = 1 AND \"Sousin\" = 0), total(\"Sousin\" = 1 AND \"Jusin\" = 0) "
-                       "FROM %1 AS n WHERE \"Nendo\" = ? AND EXISTS (SELECT 1 FROM %2 WHERE \"Counter\" = n.\"MasterCounter\")")
-            .arg(nengaTable(), addressTable()));
+                       "FROM %1 WHERE \"Nendo\" = ?")
+            .arg(nengaTable()));
     query.bindInt(1, nendo);
     NengaCounts counts;
     if (query.step()) {

@@ -28,7 +28,9 @@ struct NengaYear {
     bool operator==(const NengaYear &) const = default;
 };
 
-// Addresses of the book (rows without their address are not counted).
+// Addresses with each mark in a year. Read from the record alone (its index
+// answers it): rows left without their address by a cut-short delete are
+// counted until the next writable start removes them.
 struct NengaCounts {
     int sent = 0;
     int received = 0;

@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     const Timing counts = timed(switches, [&](int) { record.counts(kSeason); });
     row("counts of the season", counts, Timing{});
     store::applySelection(addresses, selection(true, false, kSeason));
-    const Timing csv = timed(3, [&](int) { store::nengaRecordCsv(addresses, record); });
+    const Timing csv = timed(3, [&](int) { store::nengaRecordCsv(db, addresses); });
     row("年賀状の記録 CSV of the shown addresses", csv, Timing{});
     std::printf("\nshown with 喪中を除く: %d, 返信が必要: %d\n", shownWithout, replies);
     return 0;

@@ -47,7 +47,7 @@ TEST(NengaCsvExport, OneLinePerShownAddressAndRecordedYear)
     selection.nendo = 2027;
     ASSERT_TRUE(applySelection(dm.DBTableJushoroku(), selection));
 
-    const NengaCsv csv = nengaRecordCsv(dm.DBTableJushoroku(), record);
+    const NengaCsv csv = nengaRecordCsv(dm.database(), dm.DBTableJushoroku());
     const QString expected = QStringLiteral(
         "\"氏名\",\"フリガナ\",\"郵便番号\",\"住所１\",\"住所２\",\"年\",\"出\",\"受\",\"喪\",\"メモ\"\r\n"
         "\"青木花子\",\"アオキハナコ\",\"060-0001\",\"北海道札幌市中央区北一条西\",\"\",\"2027\",\"False\",\"True\",\"False\",\"\"\r\n"
@@ -60,5 +60,5 @@ TEST(NengaCsvExport, OneLinePerShownAddressAndRecordedYear)
 
     selection.excludeMourning = false;
     ASSERT_TRUE(applySelection(dm.DBTableJushoroku(), selection));
-    EXPECT_EQ(nengaRecordCsv(dm.DBTableJushoroku(), record).rows, 5);
+    EXPECT_EQ(nengaRecordCsv(dm.database(), dm.DBTableJushoroku()).rows, 5);
 }

@@ -99,6 +99,9 @@ TEST_F(NengaRecordTest, HistoryGivesTheLastYearsNewestFirst)
     };
     EXPECT_EQ(record.history(yamada, 2027), expected);
     EXPECT_EQ(record.history(yamada, 2027, 1), std::vector<NengaYear>({expected.front()}));
+    EXPECT_EQ(record.recordedYears(yamada), std::vector<NengaYear>({{2022, {true, false, false, {}}},
+                                                                    {2025, {false, false, true, QStringLiteral("喪中")}},
+                                                                    {2027, {true, true, false, {}}}}));
 }
 
 TEST_F(NengaRecordTest, MarkingSentForPrintedCardsCountsOnlyTheNewMarks)
