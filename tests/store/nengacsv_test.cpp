@@ -2,6 +2,7 @@
 #include "store/dtmjushoroku.h"
 #include "store/nengacsv.h"
 #include "store/recordselection.h"
+#include "store/sqlitedb.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testenvironment.h"
 
@@ -61,4 +62,13 @@ TEST(NengaCsvExport, OneLinePerShownAddressAndRecordedYear)
     selection.excludeMourning = false;
     ASSERT_TRUE(applySelection(dm.DBTableJushoroku(), selection));
     EXPECT_EQ(nengaRecordCsv(dm.database(), dm.DBTableJushoroku()).rows, 5);
+
+    // A note another program stored as bytes that are not UTF-8.
+    SqliteStatement damage =
+        dm.database().prepare(QStringLiteral("UPDATE Nenga.Nenga SET Memo = CAST(X'FF41' AS TEXT) WHERE MasterCounter = ?"));
+    damage.bindInt(1, aoki);
+    damage.run();
+    const NengaCsv damaged = nengaRecordCsv(dm.database(), dm.DBTableJushoroku());
+    EXPECT_TRUE(cp932::decode(damaged.bytes).contains(QStringLiteral("\"2027\",\"False\",\"True\",\"False\",\"?A\"\r\n")));
+    EXPECT_EQ(damaged.replaced, 2);
 }
