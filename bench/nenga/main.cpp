@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     row("selection 喪中を除く + 返信が必要", switchTo(selection(true, true, kSeason)), plainCount(plainReply));
     store::applySelection(addresses, selection(true, true, kSeason));
     const int replies = addresses.recordCount();
-    row("refilter after a mark (喪中を除く)", timed(switches, [&](int) { addresses.refilter(); }), Timing{});
+    row("refilter after a mark (both conditions)", timed(switches, [&](int) { addresses.refilter(); }), Timing{});
     const Timing counts = timed(switches, [&](int) { record.counts(kSeason); });
     row("counts of the season", counts, Timing{});
     store::applySelection(addresses, selection(true, false, kSeason));
