@@ -7,6 +7,7 @@
 #include "mainwin/grid/captionnavigator.h"
 #include "cardpage.h"
 #include "store/dtmjushoroku.h"
+#include "store/guardedhandler.h"
 #include "mainwin/entry/entrykeys.h"
 #include "helpcontext.h"
 #include "mainwin/grid/namelistgrid.h"
@@ -63,9 +64,8 @@ TFormJushoroku::TFormJushoroku(WindowPrompter &prompter, QWidget *parent)
     setHelpContext(this, kWindowHelpContext);
     buildFrame();
     wireCommands();
-    wirePrinting();
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TFormJushoroku::showHelp);
+    store::connectGuarded(help, &QShortcut::activated, this, &TFormJushoroku::showHelp, m_prompter);
     FormCreate();
 }
 
@@ -93,13 +93,14 @@ QWidget *TFormJushoroku::buildTopBar()
     // The record navigator takes the bar's free width.
     m_navigator = new CaptionNavigator(m_prompter);
     m_navigator->setObjectName(QStringLiteral("CaptionDBNavi2"));
-    connect(m_navigator, &CaptionNavigator::clicked, this, [this](NavigatorButton) { CaptionDBNavi2Click(); });
+    store::connectGuarded(m_navigator, &CaptionNavigator::clicked, this, &TFormJushoroku::CaptionDBNavi2Click,
+                          m_prompter);
     row->addWidget(m_navigator, 1);
 
     auto *close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"));
     close->setObjectName(QStringLiteral("BitBtnClose"));
     close->setFixedSize(88, 50);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    store::connectGuarded(close, &QPushButton::clicked, this, [this] { this->close(); }, m_prompter);
     row->addWidget(close);
     return bar;
 }
@@ -148,7 +149,7 @@ QWidget *TFormJushoroku::buildSelectionBar()
     QPushButton *font = commandButton("BitBtnFont", QStringLiteral("フォント"));
     giveOwnFont(font);
     setHelpContext(font, 21);
-    connect(font, &QPushButton::clicked, this, &TFormJushoroku::BitBtnFontClick);
+    store::connectGuarded(font, &QPushButton::clicked, this, &TFormJushoroku::BitBtnFontClick, m_prompter);
     row->addWidget(font);
     return bar;
 }
@@ -171,9 +172,11 @@ QWidget *TFormJushoroku::buildRecordPages()
     m_photoNavigator = new CaptionNavigator(m_prompter, CaptionNavigator::Look::IconOnly);
     m_photoNavigator->setObjectName(QStringLiteral("CaptionDBNavi1"));
     m_photoNavigator->setFixedHeight(34);
-    connect(m_photoNavigator, &CaptionNavigator::clicked, this, [this](NavigatorButton) { CaptionDBNavi2Click(); });
+    store::connectGuarded(m_photoNavigator, &CaptionNavigator::clicked, this, &TFormJushoroku::CaptionDBNavi2Click,
+                          m_prompter);
     m_photoPage->navigatorSlot()->addWidget(m_photoNavigator);
-    m_printPage = new PrintPage;
+    m_printPage = new PrintPage(m_prompter);
+    connect(m_printPage, &PrintPage::runFinished, this, &TFormJushoroku::refreshCount);
     m_printList = new PrintListGrid;
     m_printPage->listSlot()->addWidget(m_printList);
     m_pages->addTab(listPage, QStringLiteral("住所一覧"));
@@ -184,12 +187,15 @@ QWidget *TFormJushoroku::buildRecordPages()
     m_printPages = m_printPage->subPages();
     m_photoCountLabel = m_photoPage->countLabel();
 
-    connect(m_pages->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index == m_pages->indexOf(m_card))
-            cxPageControlJushoCardClick();
-    });
-    connect(m_card->findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), &QComboBox::activated, this,
-            [this](int) { DBComboBoxSohusakiChange(); });
+    store::connectGuarded(
+        m_pages->tabBar(), &QTabBar::tabBarClicked, this,
+        [this](int index) {
+            if (index == m_pages->indexOf(m_card))
+                cxPageControlJushoCardClick();
+        },
+        m_prompter);
+    store::connectGuarded(m_card->findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), &QComboBox::activated,
+                          this, &TFormJushoroku::DBComboBoxSohusakiChange, m_prompter);
     return m_pages;
 }
 
@@ -218,9 +224,14 @@ QWidget *TFormJushoroku::buildStatusBar()
     version->setIcon(QIcon(versionPicture(64, 22)));
     version->setIconSize(QSize(64, 22));
     version->setToolTip(QStringLiteral("バージョン情報"));
-    connect(version, &QToolButton::clicked, this, &TFormJushoroku::SpeedButtonVersionClick);
+    store::connectGuarded(version, &QToolButton::clicked, this, &TFormJushoroku::SpeedButtonVersionClick, m_prompter);
     row->addWidget(version);
     return bar;
+}
+
+void TFormJushoroku::setReports(printing::ReportModule *reports)
+{
+    m_printPage->setReports(reports);
 }
 
 void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
@@ -359,7 +370,11 @@ void TFormJushoroku::FormShow()
 
 void TFormJushoroku::closeEvent(QCloseEvent *event)
 {
-    if (!settlePendingChanges()) {
+    // A change that cannot be stored keeps the window open, so it is not lost
+    // unseen; the window manager's close reaches here without a guarded slot.
+    bool settled = false;
+    store::runGuarded(m_prompter, [&] { settled = settlePendingChanges(); });
+    if (!settled) {
         event->ignore();
         return;
     }

@@ -24,7 +24,6 @@ class TFormGazouSize;
 }
 
 namespace printing {
-class Report;
 class ReportModule;
 }
 
@@ -68,7 +67,7 @@ public:
     // the photo page's load and turn buttons work once both are there.
     void setImageSizeDialog(photos::TFormGazouSize *dialog);
     // The report objects, made beside the data module.
-    void setReports(printing::ReportModule *reports) { m_reports = reports; }
+    void setReports(printing::ReportModule *reports);
     // A book whose postal-code table is empty gets one built from the KEN_ALL
     // zip shipped with the program, on the side: the window can be used at once,
     // and postal lookups say the table is being prepared until it is there.
@@ -129,30 +128,6 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
 
-    // Print page commands.
-    void wirePrinting();
-    void printWithFixedTemplate(printing::Report &report, const char *fileName);
-    // The template file dialog, then the chosen file loaded or its new name
-    // remembered; false when cancelled or the file did not load.
-    bool takeChosenTemplate(printing::Report &report);
-    void printWithChosenTemplate(printing::Report &report);
-    void designTemplate(printing::Report &report);
-    void ButtonYokoJitakuClick();
-    void ButtonTateJitakuClick();
-    void ButtonYokoKinmuClick();
-    void ButtonTateKinmuClick();
-    void JvHTButtonYokoAllClick();
-    void JvHTButtonTateAllClick();
-    void ButtonYokoKinmuAllClick();
-    void ButtonTateKinmuAllClick();
-    void ButtonlabeljitakuClick();
-    void ButtonlabelkinmusakiClick();
-    void Button1SelectClick();
-    void ButtonAllSelectClick();
-    void ButtonFR3DesignClick();
-    void ButtonSenderClick();
-    void ButtonFR3AllDesignClick();
-
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.
     template <typename T>
@@ -171,7 +146,6 @@ private:
     store::TDtmJushoroku *m_dataModule = nullptr;
     photos::TFormGazouSize *m_imageSizeDialog = nullptr;
     std::unique_ptr<photos::PhotoCommands> m_photoCommands;
-    printing::ReportModule *m_reports = nullptr;
 
     QTabWidget *m_pages = nullptr;
     CaptionNavigator *m_navigator = nullptr;

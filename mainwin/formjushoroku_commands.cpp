@@ -7,6 +7,7 @@
 #include "busycursor.h"
 #include "mainwin/commands/csvexport.h"
 #include "store/dtmjushoroku.h"
+#include "store/guardedhandler.h"
 #include "texttools/postalcodelookup.h"
 #include "mainwin/commands/recordcopy.h"
 #include "mainwin/commands/selectionfilter.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
+#include <utility>
 
 namespace mainwin {
 
@@ -51,26 +53,32 @@ void TFormJushoroku::wireCommands()
         {"BitBtn9", AddressSide::Work, AddressConversion::KanToHan},
     };
     for (const ConversionButton &b : buttons) {
-        connect(child<QPushButton>(b.name), &QPushButton::clicked, this,
-                [this, side = b.side, conversion = b.conversion] { convertAddress(side, conversion); });
+        store::connectGuarded(
+            child<QPushButton>(b.name), &QPushButton::clicked, this,
+            [this, side = b.side, conversion = b.conversion] { convertAddress(side, conversion); }, m_prompter);
     }
-    connect(child<QPushButton>("BitBtnZipFind"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnZipFindClick);
-    connect(child<QPushButton>("BitBtnZipFindKinmusaki"), &QPushButton::clicked, this,
-            &TFormJushoroku::BitBtnZipFindKinmusakiClick);
-    connect(child<QPushButton>("BitBtnAddrFind"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnAddrFindClick);
-    connect(child<QPushButton>("BitBtnAddrFindKinmusaki"), &QPushButton::clicked, this,
-            &TFormJushoroku::BitBtnAddrFindKinmusakiClick);
-    connect(child<QPushButton>("BitBtnCopyAppe"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCopyAppeClick);
-    connect(child<QPushButton>("BitBtnCSVOut"), &QPushButton::clicked, this, &TFormJushoroku::BitBtnCSVOutClick);
+    const std::pair<const char *, void (TFormJushoroku::*)()> handlers[] = {
+        {"BitBtnZipFind", &TFormJushoroku::BitBtnZipFindClick},
+        {"BitBtnZipFindKinmusaki", &TFormJushoroku::BitBtnZipFindKinmusakiClick},
+        {"BitBtnAddrFind", &TFormJushoroku::BitBtnAddrFindClick},
+        {"BitBtnAddrFindKinmusaki", &TFormJushoroku::BitBtnAddrFindKinmusakiClick},
+        {"BitBtnCopyAppe", &TFormJushoroku::BitBtnCopyAppeClick},
+        {"BitBtnCSVOut", &TFormJushoroku::BitBtnCSVOutClick},
+    };
+    for (const auto &[button, handler] : handlers)
+        store::connectGuarded(child<QPushButton>(button), &QPushButton::clicked, this, handler, m_prompter);
 
     // Every click on a check box, and a radio button that becomes checked, applies the selection.
     for (QCheckBox *box : {m_dispOnly, m_printOnly})
-        connect(box, &QCheckBox::clicked, this, &TFormJushoroku::CheckBoxSelectJokenClick);
+        store::connectGuarded(box, &QCheckBox::clicked, this, &TFormJushoroku::CheckBoxSelectJokenClick, m_prompter);
     for (QRadioButton *radio : m_destinations) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked)
-                CheckBoxSelectJokenClick();
-        });
+        store::connectGuarded(
+            radio, &QRadioButton::toggled, this,
+            [this](bool checked) {
+                if (checked)
+                    CheckBoxSelectJokenClick();
+            },
+            m_prompter);
     }
 }
 

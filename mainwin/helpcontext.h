@@ -12,6 +12,8 @@ inline constexpr const char *kHelpContextProperty = "helpContext";
 inline constexpr int kWindowHelpContext = 4;
 // The design buttons of the print page and the designer window.
 inline constexpr int kDesignerHelpContext = 28;
+// The print page's buttons that print with a template the user chooses.
+inline constexpr int kChooseTemplateHelpContext = 29;
 
 void setHelpContext(QWidget *widget, int context);
 // The context of the widget, or of the nearest enclosing widget that has one.

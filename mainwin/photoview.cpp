@@ -1,6 +1,7 @@
 #include "photoview.h"
 
 #include "store/dataset.h"
+#include "store/guardedhandler.h"
 #include "photos/jpegcodec.h"
 #include "photoediting.h"
 #include "photos/photoerror.h"
@@ -40,7 +41,11 @@ QAction *PhotoView::addMenuAction(const char *objectName, const QString &text, v
 {
     auto *action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(objectName));
-    connect(action, &QAction::triggered, this, slot);
+    // The menu is there before the prompter that the commands report through.
+    connect(action, &QAction::triggered, this, [this, slot] {
+        if (m_prompter)
+            store::runGuarded(*m_prompter, [this, slot] { (this->*slot)(); });
+    });
     addAction(action);
     return action;
 }

@@ -1,11 +1,14 @@
 #include "printpage.h"
 
 #include "store/dataset.h"
+#include "store/guardedhandler.h"
 #include "mainwin/entry/entrykeys.h"
 #include "fieldlink.h"
 #include "mainwin/entry/inputmode.h"
 #include "helpcontext.h"
+#include "printbuttons.h"
 #include "widgetfactory.h"
+#include "windowprompter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,28 +21,6 @@
 namespace mainwin {
 
 namespace {
-
-struct PrintButton {
-    const char *name;
-    const char *caption;
-};
-
-QWidget *buttonColumn(std::initializer_list<PrintButton> buttons, int gapBefore = -1)
-{
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    int index = 0;
-    for (const PrintButton &b : buttons) {
-        if (index++ == gapBefore)
-            layout->addSpacing(24);
-        QPushButton *button = commandButton(b.name, QString::fromUtf8(b.caption));
-        button->setMinimumSize(200, 44);
-        layout->addWidget(button);
-    }
-    layout->addStretch(1);
-    return column;
-}
 
 // The current record's fields: label, control name and column.
 struct PrintField {
@@ -88,7 +69,7 @@ QWidget *conversionRow(std::initializer_list<const char *> names, int height)
 
 } // namespace
 
-PrintPage::PrintPage(QWidget *parent) : QWidget(parent)
+PrintPage::PrintPage(WindowPrompter &prompter, QWidget *parent) : QWidget(parent), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("cxTabSheetInsatu"));
     m_subPages = new QTabWidget;
@@ -136,16 +117,8 @@ QWidget *PrintPage::buildCurrentRecordPage()
     grid->setRowStretch(row, 1);
     labelFieldsOf(grid);
     outer->addLayout(grid, 1);
-    outer->addWidget(buttonColumn({{"ButtonYokoJitaku", "ハガキ、横、自宅\nhagaki_yoko_jitaku.fr3"},
-                                   {"ButtonTateJitaku", "ハガキ、縦、自宅\nhagaki_tate_jitaku.fr3"},
-                                   {"ButtonYokoKinmu", "ハガキ、横、勤務先\nhagaki_yoko_kinmusaki.fr3"},
-                                   {"ButtonTateKinmu", "ハガキ、縦、勤務先\nhagaki_tate_kinmusaki.fr3"},
-                                   {"Button1Select", "レポートファイル(.fr3)を\n選んで印刷する"},
-                                   {"ButtonFR3Design", "レポートファイルの設計"},
-                                   {"ButtonSender", "差出人の設定"}},
-                                  4));
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("Button1Select")), 29);
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3Design")), kDesignerHelpContext);
+    // The commands stand apart from the four print buttons above them.
+    outer->addWidget(buildButtonColumn(ReportObject::CurrentRecord, 24));
     return page;
 }
 
@@ -156,18 +129,39 @@ QWidget *PrintPage::buildShownRecordsPage()
     auto *outer = new QHBoxLayout(page);
     m_listSlot = new QVBoxLayout;
     outer->addLayout(m_listSlot, 1);
-    outer->addWidget(buttonColumn({{"JvHTButtonYokoAll", "ハガキ、横、自宅\nhagaki_yoko_jitaku_all.fr3"},
-                                   {"JvHTButtonTateAll", "ハガキ、縦、自宅\nhagaki_tate_jitaku_all.fr3"},
-                                   {"ButtonYokoKinmuAll", "ハガキ、横、勤務先\nhagaki_yoko_kinmusaki_all.fr3"},
-                                   {"ButtonTateKinmuAll", "ハガキ、縦、勤務先\nhagaki_tate_kinmusaki_all.fr3"},
-                                   {"Buttonlabeljitaku", "ラベル用紙、自宅\nlabel_jitaku.fr3"},
-                                   {"Buttonlabelkinmusaki", "ラベル用紙、勤務先\nlabel_kinmusaki.fr3"},
-                                   {"ButtonAllSelect", "レポートファイル(.fr3)を\n選んで印刷する"},
-                                   {"ButtonFR3AllDesign", "レポートファイルの設計"},
-                                   {"ButtonSenderAll", "差出人の設定"}}));
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonAllSelect")), 29);
-    setHelpContext(page->findChild<QWidget *>(QStringLiteral("ButtonFR3AllDesign")), kDesignerHelpContext);
+    outer->addWidget(buildButtonColumn(ReportObject::ShownRecords));
     return page;
+}
+
+QWidget *PrintPage::buildButtonColumn(ReportObject report, int gapBeforeCommands)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto add = [layout](const char *name, const QString &caption) {
+        QPushButton *button = commandButton(name, caption);
+        button->setMinimumSize(200, 44);
+        layout->addWidget(button);
+        return button;
+    };
+    for (const PrintButton &b : kPrintButtons) {
+        if (b.report != report)
+            continue;
+        QPushButton *button = add(b.name, QString::fromUtf8(b.label) + u'\n' + QLatin1StringView(b.templateFile));
+        store::connectGuarded(button, &QPushButton::clicked, this, [this, &b] { printWithTemplateOf(b); }, m_prompter);
+    }
+    if (gapBeforeCommands > 0)
+        layout->addSpacing(gapBeforeCommands);
+    for (const PrintCommandButton &b : kPrintCommandButtons) {
+        if (b.report != report)
+            continue;
+        QPushButton *button = add(b.name, QString::fromUtf8(b.caption));
+        if (b.helpContext != 0)
+            setHelpContext(button, b.helpContext);
+        store::connectGuarded(button, &QPushButton::clicked, this, [this, &b] { runCommand(b); }, m_prompter);
+    }
+    layout->addStretch(1);
+    return column;
 }
 
 void PrintPage::bind(store::Dataset &addresses)

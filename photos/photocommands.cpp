@@ -8,6 +8,7 @@
 #include "photoerror.h"
 #include "picturefile.h"
 #include "picturelimits.h"
+#include "store/guardedhandler.h"
 #include "store/prompter.h"
 #include "shootingdate.h"
 
@@ -35,9 +36,11 @@ PhotoCommands::PhotoCommands(store::Dataset &photos, store::Prompter &prompter, 
 
 void PhotoCommands::connectButtons(QAbstractButton *load, QAbstractButton *rotate90, QAbstractButton *rotate270)
 {
-    connect(load, &QAbstractButton::clicked, this, &PhotoCommands::BtnLoadImageFileClick);
-    for (QAbstractButton *rotate : {rotate90, rotate270})
-        connect(rotate, &QAbstractButton::clicked, this, [this, rotate] { cxButtonRotateClick(rotate); });
+    store::connectGuarded(load, &QAbstractButton::clicked, this, &PhotoCommands::BtnLoadImageFileClick, m_prompter);
+    for (QAbstractButton *rotate : {rotate90, rotate270}) {
+        store::connectGuarded(
+            rotate, &QAbstractButton::clicked, this, [this, rotate] { cxButtonRotateClick(rotate); }, m_prompter);
+    }
     for (QAbstractButton *button : {load, rotate90, rotate270})
         button->setEnabled(true);
 }

@@ -575,9 +575,12 @@ const Dataset::Row &Dataset::rowAt(int index) const
 SqliteStatement &Dataset::rowQuery() const
 {
     if (!m_rowQuery) {
+        // A file too old to be brought up to date, and read only, lacks the
+        // columns of later versions: they read as null.
+        const QStringList stored = storedColumnNames(m_db, m_schema, m_layout.name);
         QStringList names;
         for (const Column &c : m_layout.columns)
-            names << u'"' + c.name + u'"';
+            names << (stored.contains(c.name, Qt::CaseInsensitive) ? u'"' + c.name + u'"' : QStringLiteral("NULL"));
         m_rowQuery.emplace(m_db.prepare(
             QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(QStringLiteral(", ")), qualifiedTable())));
     }

@@ -29,6 +29,9 @@ class RowIndex;
 // Operations that a row rule may refuse return false when refused; the rule
 // has already told the user why. Database failures throw StoreError and leave
 // the pending row as it was, so nothing typed is lost.
+//
+// The table file is expected at the layout's version (see ensureTable); columns
+// that a read-only file of an earlier version lacks read as null.
 class Dataset : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "addresslayouts.h"
 #include "appsettings.h"
+#include "bookversionnotice.h"
 #include "japanesecollation.h"
 #include "nengalayout.h"
 #include "prompter.h"
@@ -173,12 +174,17 @@ void TDtmJushoroku::DataModuleCreate(const QString &firstArgument, RowIndexPrefe
                 if (table.dataset == m_jusho.get())
                     m_jushoLocked = true;
             }
-            ensureTable(*m_db, table.layout, table.layout.name);
+            // The stand-in in memory is made here whatever the book allows.
+            const TableAccess access = file == QStringLiteral(":memory:") ? TableAccess::ReadWrite : tableAccess();
+            const TableFileStatus status = ensureTable(*m_db, table.layout, table.layout.name, access);
+            // The postal-code table is Yorimichi's, and only read here.
+            if (table.dataset != m_zipAddrs.get())
+                keepBookUnwrittenUnless(status);
             if (!table.dataset) {
                 m_nengaAttached = true;
                 continue;
             }
-            table.dataset->setReadOnly(m_readOnly);
+            table.dataset->setReadOnly(m_readOnly || !status.writable());
             if (prefetch && table.dataset == m_jusho.get() && prefetch->databaseFile() == file)
                 m_jusho->adoptIndex(prefetch->take(RowIndexPrefetch::changeCounterOf(*m_db, table.layout.name)));
             // The postal-code table's rows are read on its first use: no view shows
@@ -254,9 +260,33 @@ void TDtmJushoroku::reattachPostalTable()
     m_zipAddrsAttached = false;
     m_db->exec(QStringLiteral("DETACH DATABASE \"%1\"").arg(schema));
     m_db->attach(m_paths.databaseDir + u'/' + QLatin1StringView(kZipAddrsFileName), schema);
-    ensureTable(*m_db, zipAddrsLayout(), schema);
-    m_zipAddrs->setReadOnly(m_readOnly);
+    const TableFileStatus status = ensureTable(*m_db, zipAddrsLayout(), schema, tableAccess());
+    m_zipAddrs->setReadOnly(m_readOnly || !status.writable());
     m_zipAddrsAttached = true;
+}
+
+TableAccess TDtmJushoroku::tableAccess() const
+{
+    return m_readOnly ? TableAccess::ReadOnly : TableAccess::ReadWrite;
+}
+
+void TDtmJushoroku::keepBookUnwrittenUnless(const TableFileStatus &status)
+{
+    if (status.writable())
+        return;
+    // The address, photo and New Year record files belong together (a deleted
+    // address takes its photos and its record), so none is written when one
+    // of them cannot be.
+    const QString notice = bookVersionNotice(status);
+    if (!m_noticesGiven.contains(notice)) {
+        m_noticesGiven << notice;
+        m_prompter.warning(notice);
+    }
+    m_readOnly = true;
+    m_nengaRecord->refuseWrites(notice);
+    m_jusho->setReadOnly(true);
+    m_gazou->setReadOnly(true);
+    m_zipAddrs->setReadOnly(true);
 }
 
 bool TDtmJushoroku::isReadOnlyBook(const QString &directory)

@@ -38,7 +38,8 @@ public:
     const QString &DataDir() const { return m_paths.dataDir; }
     const QString &DocDir() const { return m_paths.docDir; }
     bool quitRequested() const { return m_paths.quitRequested; }
-    // The book's folder or files cannot be written: it opens for reading only.
+    // The book's folder or files cannot be written, or a file of it is of
+    // another version than this program's: it opens for reading only.
     bool readOnly() const { return m_readOnly; }
 
     SqliteDb &database() { return *m_db; }
@@ -81,6 +82,10 @@ private:
     void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
     void attachNengaStandIn(const QString &refusal);
     static bool isReadOnlyBook(const QString &directory);
+    TableAccess tableAccess() const;
+    // A book file that is not at this program's version makes the whole book
+    // read only, with a word to the user.
+    void keepBookUnwrittenUnless(const TableFileStatus &status);
 
     Prompter &m_prompter;
     DataPaths m_paths;
@@ -94,6 +99,7 @@ private:
     QString m_photoCountCaption = QStringLiteral("枚数：");
     bool m_readOnly = false;
     bool m_zipAddrsAttached = false;
+    QStringList m_noticesGiven;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };
 

@@ -20,6 +20,7 @@ const TableLayout &nengaLayout()
         QString(),
         QStringLiteral("NendoIdx"),
         QStringLiteral("Nendo"),
+        {},
         {QStringLiteral("MasterCounter"), QStringLiteral("Nendo")},
         {QStringLiteral("Mochu"), QStringLiteral("Jusin"), QStringLiteral("Sousin"), QStringLiteral("MasterCounter")},
     };

@@ -4,6 +4,9 @@
 #include "storeerror.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include <sqlite3.h>
 
 namespace store {
 
@@ -79,6 +82,21 @@ QString TableLayout::createIndexSql(const QString &schema) const
     return QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2\" ON \"%3\" (%4)").arg(schema, indexName, name, columnList);
 }
 
+UpgradeStep addColumnStep(int version, QString purpose, QString table, Column column, QVariant filled)
+{
+    auto apply = [table = std::move(table), column = std::move(column), filled = std::move(filled)](
+                     SqliteDb &db, const QString &schema) {
+        db.exec(QStringLiteral("ALTER TABLE \"%1\".\"%2\" ADD COLUMN \"%3\" %4")
+                    .arg(schema, table, column.name, sqlType(column, false)));
+        if (filled.isNull())
+            return;
+        SqliteStatement fill = db.prepare(QStringLiteral("UPDATE \"%1\".\"%2\" SET \"%3\" = ?").arg(schema, table, column.name));
+        fill.bind(1, filled);
+        fill.run();
+    };
+    return UpgradeStep{version, std::move(purpose), std::move(apply)};
+}
+
 bool tableExists(SqliteDb &db, const QString &schema, const QString &table)
 {
     SqliteStatement query =
@@ -87,16 +105,97 @@ bool tableExists(SqliteDb &db, const QString &schema, const QString &table)
     return query.step();
 }
 
-void ensureTable(SqliteDb &db, const TableLayout &layout, const QString &schema)
+QStringList storedColumnNames(SqliteDb &db, const QString &schema, const QString &table)
 {
+    SqliteStatement query = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"));
+    query.bindText(1, table);
+    query.bindText(2, schema);
+    QStringList names;
+    while (query.step())
+        names << query.columnText(0);
+    return names;
+}
+
+int userVersion(SqliteDb &db, const QString &schema)
+{
+    SqliteStatement query = db.prepare(QStringLiteral("PRAGMA \"%1\".user_version").arg(schema));
+    return query.step() ? int(query.columnInt(0)) : 0;
+}
+
+namespace {
+
+void setUserVersion(SqliteDb &db, const QString &schema, int version)
+{
+    // A pragma takes no parameters; the version is the program's own number.
+    db.exec(QStringLiteral("PRAGMA \"%1\".user_version = %2").arg(schema).arg(version));
+}
+
+void requireNumberedSteps(const TableLayout &layout)
+{
+    for (size_t i = 0; i < layout.upgrades.size(); ++i) {
+        if (layout.upgrades[i].version != int(i) + 2)
+            throw StoreError(QStringLiteral("テーブル %1 の更新手順の版が順に並んでいません。").arg(layout.name));
+    }
+}
+
+bool openedReadOnly(SqliteDb &db, const QString &schema)
+{
+    return sqlite3_db_readonly(db.handle(), schema.toUtf8().constData()) == 1;
+}
+
+// Runs the steps the file lacks, each with its new version in one transaction.
+TableFileStatus upgrade(SqliteDb &db, const TableLayout &layout, const QString &schema, int fromVersion)
+{
+    TableFileStatus status{TableFileStatus::State::Current, fromVersion, {}};
+    for (const UpgradeStep &step : layout.upgrades) {
+        if (step.version <= fromVersion)
+            continue;
+        try {
+            SqliteTransaction transaction(db);
+            step.apply(db, schema);
+            setUserVersion(db, schema, step.version);
+            transaction.commit();
+            status.fileVersion = step.version;
+        } catch (const StoreError &error) {
+            status.state = TableFileStatus::State::Outdated;
+            status.failure = QStringLiteral("%1（版 %2）: %3").arg(step.purpose).arg(step.version).arg(error.message());
+            return status;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+TableFileStatus ensureTable(SqliteDb &db, const TableLayout &layout, const QString &schema, TableAccess access)
+{
+    requireNumberedSteps(layout);
+    const bool mayWrite = access == TableAccess::ReadWrite && !openedReadOnly(db, schema);
+    const int found = userVersion(db, schema);
+    if (found > layout.version())
+        return {TableFileStatus::State::Newer, found, {}};
+
     if (!tableExists(db, schema, layout.name)) {
+        if (!mayWrite)
+            throw StoreError(QStringLiteral("テーブル %1 がなく、読み取り専用のため作成できません。").arg(layout.name));
         SqliteTransaction transaction(db);
         db.exec(layout.createTableSql(schema));
-        db.exec(QStringLiteral("PRAGMA \"%1\".user_version = 1").arg(schema));
+        setUserVersion(db, schema, layout.version());
         transaction.commit();
+    } else {
+        // The layout of version 1 is what every file without a version holds.
+        const int fileVersion = std::max(found, 1);
+        if (fileVersion < layout.version()) {
+            if (!mayWrite)
+                return {TableFileStatus::State::Outdated, fileVersion, {}};
+            const TableFileStatus status = upgrade(db, layout, schema, fileVersion);
+            if (!status.writable())
+                return status;
+        }
     }
-    if (!layout.indexName.isEmpty())
+    if (mayWrite && !layout.indexName.isEmpty())
         db.exec(layout.createIndexSql(schema));
+    return {TableFileStatus::State::Current, layout.version(), {}};
 }
 
 } // namespace store

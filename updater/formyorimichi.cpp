@@ -6,6 +6,7 @@
 #include "progressbarsink.h"
 #include "tabledirectory.h"
 
+#include "store/guardedhandler.h"
 #include "store/storeerror.h"
 
 #include <QCoreApplication>
@@ -222,13 +223,15 @@ void FormYorimichi::createControls()
     BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
     BitBtnClose->setGeometry(512, 336, 131, 33);
 
-    connect(LMDFileOpenEdit1, &QLineEdit::textChanged, this, &FormYorimichi::LMDFileOpenEdit1Change);
-    connect(ButtonBrowse, &QPushButton::clicked, this, &FormYorimichi::LMDFileOpenEdit1Browse);
-    connect(BitBtnExecUpdate, &QPushButton::clicked, this, &FormYorimichi::BitBtnExecUpdateClick);
-    connect(BitBtnClose, &QPushButton::clicked, this, &FormYorimichi::BitBtnCloseClick);
-    connect(LabelZipUrl, &LinkLabel::clicked, this, &FormYorimichi::LabelZipUrlClick);
-    connect(LabelZipUrl, &LinkLabel::mouseMoved, this, &FormYorimichi::LabelZipUrlMouseMove);
-    connect(LabelZipUrl, &LinkLabel::mouseLeft, this, &FormYorimichi::LabelZipUrlMouseLeave);
+    // A failure nobody foresaw ends the command in an error box.
+    store::Prompter &p = m_prompter;
+    store::connectGuarded(LMDFileOpenEdit1, &QLineEdit::textChanged, this, &FormYorimichi::LMDFileOpenEdit1Change, p);
+    store::connectGuarded(ButtonBrowse, &QPushButton::clicked, this, &FormYorimichi::LMDFileOpenEdit1Browse, p);
+    store::connectGuarded(BitBtnExecUpdate, &QPushButton::clicked, this, &FormYorimichi::BitBtnExecUpdateClick, p);
+    store::connectGuarded(BitBtnClose, &QPushButton::clicked, this, &FormYorimichi::BitBtnCloseClick, p);
+    store::connectGuarded(LabelZipUrl, &LinkLabel::clicked, this, &FormYorimichi::LabelZipUrlClick, p);
+    store::connectGuarded(LabelZipUrl, &LinkLabel::mouseMoved, this, &FormYorimichi::LabelZipUrlMouseMove, p);
+    store::connectGuarded(LabelZipUrl, &LinkLabel::mouseLeft, this, &FormYorimichi::LabelZipUrlMouseLeave, p);
 }
 
 void FormYorimichi::arrangeTabOrder()

@@ -1,18 +1,17 @@
 #include "selectionfilter.h"
 
+#include "mainwin/printbuttons.h"
+
 namespace mainwin {
 
 QMap<QString, bool> printButtonsEnabled(Destination destination)
 {
     const bool home = destination != Destination::Kinmusaki;
     const bool work = destination != Destination::Jitaku;
-    return {
-        {QStringLiteral("ButtonYokoJitaku"), home},     {QStringLiteral("ButtonTateJitaku"), home},
-        {QStringLiteral("JvHTButtonYokoAll"), home},    {QStringLiteral("JvHTButtonTateAll"), home},
-        {QStringLiteral("Buttonlabeljitaku"), home},    {QStringLiteral("ButtonYokoKinmu"), work},
-        {QStringLiteral("ButtonTateKinmu"), work},      {QStringLiteral("ButtonYokoKinmuAll"), work},
-        {QStringLiteral("ButtonTateKinmuAll"), work},   {QStringLiteral("Buttonlabelkinmusaki"), work},
-    };
+    QMap<QString, bool> enabled;
+    for (const PrintButton &button : kPrintButtons)
+        enabled.insert(QString::fromLatin1(button.name), button.destination == Destination::Jitaku ? home : work);
+    return enabled;
 }
 
 } // namespace mainwin

@@ -3,6 +3,7 @@
 #include "store/dataset.h"
 #include "datasettableview.h"
 #include "navigatoricons.h"
+#include "store/guardedhandler.h"
 #include "store/prompter.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ CaptionNavigator::CaptionNavigator(store::Prompter &prompter, Look look, QWidget
         button->setToolTip(navigatorCaption(which));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         button->setVisible(isNavigatorButtonShown(which));
-        connect(button, &QToolButton::clicked, this, [this, which] { press(which); });
+        store::connectGuarded(button, &QToolButton::clicked, this, [this, which] { press(which); }, m_prompter);
         row->addWidget(button);
         m_buttons.emplace(which, button);
     }

@@ -12,6 +12,7 @@
 #include "printing/report.h"
 #include "printing/reportfields.h"
 #include "printing/reportprompter.h"
+#include "store/guardedhandler.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -134,14 +135,19 @@ QMenuBar *ReportDesignerDialog::buildMenus()
     bar->setObjectName(QStringLiteral("DesignerMenu"));
 
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    connect(makeAction("ActionNew", QStringLiteral("新規作成(&N)"), QKeySequence::New), &QAction::triggered, this,
-            &ReportDesignerDialog::newReport);
-    connect(makeAction("ActionSave", QStringLiteral("上書き保存(&S)"), QKeySequence::Save), &QAction::triggered, this,
-            &ReportDesignerDialog::save);
-    connect(makeAction("ActionSaveAs", QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
-            &QAction::triggered, this, &ReportDesignerDialog::saveAs);
-    connect(makeAction("ActionPreview", QStringLiteral("プレビュー(&V)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &ReportDesignerDialog::preview);
+    // The file commands write templates and run the report; a failure nobody
+    // foresaw ends the command in an error box.
+    store::Prompter &prompter = m_dialogs.prompter();
+    store::connectGuarded(makeAction("ActionNew", QStringLiteral("新規作成(&N)"), QKeySequence::New),
+                          &QAction::triggered, this, &ReportDesignerDialog::newReport, prompter);
+    store::connectGuarded(makeAction("ActionSave", QStringLiteral("上書き保存(&S)"), QKeySequence::Save),
+                          &QAction::triggered, this, &ReportDesignerDialog::save, prompter);
+    store::connectGuarded(makeAction("ActionSaveAs", QStringLiteral("名前を付けて保存(&A)..."),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+                          &QAction::triggered, this, &ReportDesignerDialog::saveAs, prompter);
+    store::connectGuarded(
+        makeAction("ActionPreview", QStringLiteral("プレビュー(&V)"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+        &QAction::triggered, this, &ReportDesignerDialog::preview, prompter);
     connect(makeAction("ActionClose", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QDialog::reject);
     action(QStringLiteral("ActionSave"))->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     file->addActions({action(QStringLiteral("ActionNew")), action(QStringLiteral("ActionSave")),

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void fontComesFromTheSettings();
     void fontCommandSavesNameAndSizeEvenWhenCancelled();
     void closingWithAnUnstoredChangeAsks();
+    void aChangeThatCannotBeStoredKeepsTheWindowOpen();
     void everyCloseTakesTheOpenCellEditorsText_data();
     void everyCloseTakesTheOpenCellEditorsText();
     void versionAndHelp();
@@ -306,6 +307,37 @@ void FormJushorokuTest::closingWithAnUnstoredChangeAsks()
     s.show();
     clickClose(s);
     QVERIFY(s.prompter.messages.messages.empty());
+}
+
+// Storing the change fails: the error is shown and the window stays open with
+// the change, however the close came.
+void FormJushorokuTest::aChangeThatCannotBeStoredKeepsTheWindowOpen()
+{
+    TestProfile profile;
+    Session s;
+    s.show();
+    s.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
+    store::Dataset &addresses = s.dataModule->DBTableJushoroku();
+    QVERIFY(addresses.edit());
+    addresses.setText(u"Jusho1", QStringLiteral("東京都"));
+    s.dataModule->database().exec(QStringLiteral("PRAGMA query_only = ON"));
+    for (const bool byButton : {false, true}) {
+        s.prompter.messages.clear();
+        s.prompter.messages.answers = {store::Prompter::Answer::Yes};
+        if (byButton)
+            clickClose(s);
+        else
+            QVERIFY(!s.form->close());
+        QVERIFY(s.form->isVisible());
+        QCOMPARE(s.prompter.messages.messages.size(), 2);
+        QCOMPARE(s.prompter.messages.messages[1].kind, QStringLiteral("error"));
+        QCOMPARE(addresses.state(), store::Dataset::State::Edit);
+        QCOMPARE(addresses.text(u"Jusho1"), QStringLiteral("東京都"));
+    }
+    // Once the disk can be written again, the close stores the change.
+    s.dataModule->database().exec(QStringLiteral("PRAGMA query_only = OFF"));
+    s.prompter.messages.answers = {store::Prompter::Answer::Yes};
+    QVERIFY(s.form->close());
 }
 
 void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText_data()

@@ -40,9 +40,13 @@ struct Window : TestProfile, WindowSession {
         putTemplate(as.isEmpty() ? name : as, printing::shippedTemplate(name));
     }
     void printSubPage(int index) { find<QTabWidget>("cxPageControlPrint")->setCurrentIndex(index); }
-    void press(const char *button)
+    void showSubPageOf(const char *button)
     {
         printSubPage(QByteArray(button).contains("All") || QByteArray(button).startsWith("Buttonlabel") ? 1 : 0);
+    }
+    void press(const char *button)
+    {
+        showSubPageOf(button);
         click(button);
     }
     QList<PreparedReport> &previews() { return prompter.printing.previews; }
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
     void theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt();
+    void aBookThatCannotBeWrittenEndsTheRunInAnErrorBox();
+    void f1OnAButtonOpensItsSectionOfTheGuide();
 };
 
 void PrintPageTest::withoutTemplatesEveryButtonPrintsTheBuiltInLayout()
@@ -479,6 +485,49 @@ void PrintPageTest::theSenderButtonsStoreTheSenderAndTheNextCardPrintsIt()
     QCOMPARE(w.prompter.sendersShown.size(), 2);
     QCOMPARE(w.prompter.sendersShown.back(), sender);
     QCOMPARE(store::readSender(store::AppSettings()), sender);
+}
+
+void PrintPageTest::aBookThatCannotBeWrittenEndsTheRunInAnErrorBox()
+{
+    Window w;
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    QVERIFY(w.addresses().edit());
+    w.addresses().setText(u"Simei", QStringLiteral("青木 太郎"));
+    // The disk under the book turns read-only while the change is pending: the
+    // run stores it first, and SQLite refuses.
+    w.dataModule->database().exec(QStringLiteral("PRAGMA query_only = ON"));
+    int heard = 0;
+    connect(w.find<QPushButton>("ButtonYokoJitaku"), &QPushButton::clicked, [&heard] { ++heard; });
+    w.press("ButtonYokoJitaku");
+    QVERIFY(w.previews().isEmpty());
+    QCOMPARE(w.prompter.messages.messages.size(), 1);
+    QCOMPARE(w.prompter.messages.messages[0].kind, QStringLiteral("error"));
+    const QString shown = w.prompter.messages.messages[0].text;
+    QVERIFY2(shown.startsWith(QStringLiteral("データベースの操作に失敗しました")), qPrintable(shown));
+    // The click's other slot still ran, and the window goes on.
+    QCOMPARE(heard, 1);
+    QVERIFY(w.form->isVisible());
+}
+
+// Each button keeps its section of the guide: the choose and design buttons
+// their own, the others the print page's.
+void PrintPageTest::f1OnAButtonOpensItsSectionOfTheGuide()
+{
+    Window w;
+    const struct {
+        const char *button;
+        int context;
+    } cases[] = {{"Button1Select", 29},    {"ButtonAllSelect", 29}, {"ButtonFR3Design", 28},
+                 {"ButtonFR3AllDesign", 28}, {"ButtonSender", 27},    {"ButtonSenderAll", 27},
+                 {"ButtonYokoJitaku", 27},   {"Buttonlabelkinmusaki", 27}};
+    for (const auto &c : cases) {
+        w.showSubPageOf(c.button);
+        QWidget *button = w.find(c.button);
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(button, Qt::Key_F1);
+        const QList<QUrl> &opened = w.prompter.openedUrls;
+        QVERIFY2(!opened.isEmpty() && opened.back() == mainwin::helpUrl(c.context), c.button);
+    }
 }
 
 QTEST_MAIN(PrintPageTest)

@@ -303,6 +303,74 @@ TEST(Startup, AReadOnlyBookWithoutAPostalTableOpensWithAnEmptyOne)
     EXPECT_FALSE(QFileInfo::exists(readOnly.path() + QStringLiteral("/ZipAddrs.db")));
 }
 
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A newer program may have changed what the rows mean: nothing of the book
+// is written, the rows are read as far as this version knows them.
+TEST(Startup, ABookFileOfANewerVersionOpensTheBookForReading)
+{
+    for (const char *newer : {kJushoFileName, kGazouFileName}) {
+        TestProfile profile;
+        {
+            ScriptedPrompter prompter;
+            TDtmJushoroku dm(prompter, QString());
+            addPerson(dm, QStringLiteral("山田"));
+            ASSERT_TRUE(dm.DBTableGazou().append());
+            ASSERT_TRUE(dm.DBTableGazou().post());
+        }
+        const QString file = profile.dataDir() + u'/' + QString::fromLatin1(newer);
+        SqliteDb(file, false).exec(QStringLiteral("PRAGMA user_version = 2"));
+        const QByteArray jushoBefore = bytesOf(profile.dataDir() + QStringLiteral("/Jusho.db"));
+        const QByteArray gazouBefore = bytesOf(profile.dataDir() + QStringLiteral("/Gazou.db"));
+        {
+            ScriptedPrompter prompter;
+            TDtmJushoroku dm(prompter, QString());
+            EXPECT_EQ(prompter.texts(),
+                      QStringList{QStringLiteral(
+                          "この住所録は新しい版のハルニレで作られています。読み取り専用で開きます。")})
+                << newer;
+            EXPECT_TRUE(dm.readOnly()) << newer;
+            Dataset &addresses = dm.DBTableJushoroku();
+            ASSERT_EQ(addresses.recordCount(), 1) << newer;
+            EXPECT_EQ(addresses.text(u"Simei"), QStringLiteral("山田")) << newer;
+            EXPECT_EQ(dm.DBTableGazou().recordCount(), 1) << newer;
+            EXPECT_FALSE(addresses.edit()) << newer;
+            EXPECT_FALSE(addresses.remove()) << newer;
+            EXPECT_FALSE(dm.DBTableGazou().append()) << newer;
+        }
+        EXPECT_EQ(bytesOf(profile.dataDir() + QStringLiteral("/Jusho.db")), jushoBefore) << newer;
+        EXPECT_EQ(bytesOf(profile.dataDir() + QStringLiteral("/Gazou.db")), gazouBefore) << newer;
+    }
+}
+
+// The postal-code table is only read here: a newer one is no reason to keep
+// the user from changing the addresses.
+TEST(Startup, ANewerPostalTableLeavesTheBookWritable)
+{
+    TestProfile profile;
+    {
+        ScriptedPrompter prompter;
+        TDtmJushoroku dm(prompter, QString());
+    }
+    SqliteDb(profile.dataDir() + QStringLiteral("/ZipAddrs.db"), false).exec(QStringLiteral("PRAGMA user_version = 2"));
+    ScriptedPrompter prompter;
+    TDtmJushoroku dm(prompter, QString());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(dm.readOnly());
+    EXPECT_TRUE(dm.DBTableZipAddrs().isActive());
+    EXPECT_TRUE(dm.DBTableZipAddrs().isReadOnly());
+    addPerson(dm, QStringLiteral("山田"));
+    EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 1);
+}
+
 TEST(Startup, ASecondCopyOfTheProgramCannotOpenTheSameBook)
 {
     TestProfile profile;

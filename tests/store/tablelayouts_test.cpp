@@ -72,5 +72,6 @@ TEST(TableLayouts, NewYearRecordIsKeyedByAddressAndYear)
     db.exec(QStringLiteral("INSERT INTO Nenga.Nenga VALUES (7, 2026, 0, 1, 0, NULL)"));
     SqliteStatement version = db.prepare(QStringLiteral("PRAGMA Nenga.user_version"));
     ASSERT_TRUE(version.step());
-    EXPECT_EQ(version.columnInt(0), kNengaLayoutVersion);
+    EXPECT_EQ(version.columnInt(0), layout.version());
+    EXPECT_EQ(layout.version(), 1);
 }
