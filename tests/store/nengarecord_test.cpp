@@ -252,3 +252,33 @@ TEST_F(NengaRecordTest, ADamagedRecordFileIsToldAndLeftAlone)
     EXPECT_EQ(dm.nengaRecord().counts(2027), NengaCounts{});
     EXPECT_EQ(QFileInfo(nengaFile()).size(), 4096);
 }
+
+// A record file from a newer program: deleting an address would write it, so
+// the whole book stays unwritten, and the record refuses writes with the
+// notice the user was given.
+TEST_F(NengaRecordTest, ARecordFileOfANewerProgramKeepsTheBookUnwritten)
+{
+    qint64 yamada = 0;
+    {
+        TDtmJushoroku dm(prompter, QString());
+        yamada = addPerson(dm, QStringLiteral("山田"));
+        dm.nengaRecord().setMarks(yamada, 2027, {true, false, false, {}});
+    }
+    {
+        SqliteDb db(nengaFile(), false);
+        db.exec(QStringLiteral("PRAGMA user_version = 99"));
+    }
+    TDtmJushoroku dm(prompter, QString());
+    ASSERT_EQ(prompter.messages.size(), 1);
+    const QString notice = prompter.messages.front().text;
+    EXPECT_TRUE(dm.readOnly());
+    EXPECT_EQ(dm.nengaRecord().marks(yamada, 2027), (NengaMarks{true, false, false, {}}));
+    try {
+        dm.nengaRecord().setMark(yamada, 2027, NengaMark::Received, true);
+        ADD_FAILURE() << "a write went through";
+    } catch (const StoreError &error) {
+        EXPECT_EQ(error.message(), notice);
+    }
+    EXPECT_FALSE(dm.DBTableJushoroku().remove());
+    EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 1);
+}
