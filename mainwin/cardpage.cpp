@@ -1,22 +1,18 @@
 #include "cardpage.h"
 
-#include "store/dataset.h"
+#include "fieldcontrols.h"
 #include "mainwin/entry/entrykeys.h"
-#include "fieldlink.h"
 #include "mainwin/entry/inputmode.h"
 #include "mainwin/entry/kanalineedit.h"
-#include "nullabledateedit.h"
 #include "widgetfactory.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <variant>
 
 namespace mainwin {
 
@@ -24,6 +20,131 @@ const QString CardPage::kVerticalWritingNote =
     QStringLiteral("※縦書きで印刷する場合は、住所に半角文字を使わない。\n　但し、半角ハイフン(-)は除く。");
 
 namespace {
+
+// Where the card places the fields of kAddressFields: one description per
+// part, read row by row, which is also the order the Tab key follows.
+
+// A field's control, its label in the cell before it.
+struct FieldCell {
+    CardControl control;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    Qt::Alignment alignment = {};
+    Qt::Alignment labelAlignment = {};
+    int maximumWidth = 0;
+};
+
+// The display and print marks side by side across a row; the Tab key
+// reaches them after every other control of the card.
+struct MarksRow {
+    CardControl display;
+    CardControl print;
+    int row = 0;
+    int columnSpan = 0;
+};
+
+// A postal code, labelled, with its two searches and the note about vertical
+// writing after it.
+struct PostalRow {
+    CardControl postalCode;
+    const char *zipFind = nullptr;
+    const char *addressFind = nullptr;
+    int row = 0;
+    int columnSpan = 0;
+};
+
+// The four conversion buttons beside the address lines.
+struct ConversionCell {
+    const char *prefix = nullptr;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+};
+
+using CardCell = std::variant<FieldCell, MarksRow, PostalRow, ConversionCell>;
+
+constexpr CardCell kUpperPart[] = {
+    MarksRow{cardControl(u"IsDispData"), cardControl(u"IsInsatu"), 0, 6},
+    FieldCell{.control = cardControl(u"Simei"), .row = 1, .column = 1},
+    FieldCell{.control = cardControl(u"SimeiKeisho"), .row = 1, .column = 3},
+    FieldCell{.control = cardControl(u"Hurigana"), .row = 1, .column = 5},
+    FieldCell{.control = cardControl(u"Renmei"), .row = 2, .column = 1},
+    FieldCell{.control = cardControl(u"RenmeiKeisho"), .row = 2, .column = 3},
+    FieldCell{.control = cardControl(u"Aidagara"), .row = 2, .column = 5},
+    FieldCell{.control = cardControl(u"Sohusaki"), .row = 3, .column = 1},
+    FieldCell{.control = cardControl(u"Oboegaki"), .row = 3, .column = 3, .columnSpan = 3},
+};
+
+constexpr CardCell kHomeTab[] = {
+    PostalRow{cardControl(u"YubinBango"), "BitBtnZipFind", "BitBtnAddrFind", 0, 5},
+    FieldCell{.control = cardControl(u"Jusho1"), .row = 1, .column = 1, .columnSpan = 4},
+    ConversionCell{"BitBtnJitaku", 1, 5, 2},
+    FieldCell{.control = cardControl(u"Jusho2"), .row = 2, .column = 1, .columnSpan = 4},
+    FieldCell{.control = cardControl(u"TelNumber"), .row = 3, .column = 1},
+    FieldCell{.control = cardControl(u"KeitaiNumber"), .row = 3, .column = 3},
+    FieldCell{.control = cardControl(u"FaxNumber"), .row = 3, .column = 5},
+    FieldCell{.control = cardControl(u"EMail"), .row = 4, .column = 1, .columnSpan = 3},
+    FieldCell{.control = cardControl(u"Tanjobi"), .row = 5, .column = 1},
+    FieldCell{.control = cardControl(u"Seibetu"), .row = 5, .column = 3, .alignment = Qt::AlignLeft,
+              .maximumWidth = 60},
+    FieldCell{.control = cardControl(u"Bikou", 0), .row = 6, .column = 1, .columnSpan = 5,
+              .labelAlignment = Qt::AlignRight | Qt::AlignTop},
+};
+
+constexpr CardCell kWorkTab[] = {
+    PostalRow{cardControl(u"KaishaYubin"), "BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki", 0, 5},
+    FieldCell{.control = cardControl(u"KaishaJusho1"), .row = 1, .column = 1, .columnSpan = 4},
+    ConversionCell{"BitBtnKinmu", 1, 5, 2},
+    FieldCell{.control = cardControl(u"KaishaJusho2"), .row = 2, .column = 1, .columnSpan = 4},
+    FieldCell{.control = cardControl(u"Kaishamei"), .row = 3, .column = 1, .columnSpan = 2},
+    FieldCell{.control = cardControl(u"KaishaHurigana"), .row = 3, .column = 4, .columnSpan = 2},
+    FieldCell{.control = cardControl(u"Busho1"), .row = 4, .column = 1, .columnSpan = 2},
+    FieldCell{.control = cardControl(u"Busho2"), .row = 4, .column = 4, .columnSpan = 2},
+    FieldCell{.control = cardControl(u"Yakushokumei"), .row = 5, .column = 1},
+    FieldCell{.control = cardControl(u"KaishaTelNumber"), .row = 5, .column = 3},
+    FieldCell{.control = cardControl(u"KaishaFaxNumber"), .row = 5, .column = 5},
+    FieldCell{.control = cardControl(u"Bikou", 1), .row = 6, .column = 1, .columnSpan = 5,
+              .labelAlignment = Qt::AlignRight | Qt::AlignTop},
+};
+
+// Each control the table gives the card has exactly one place, of a kind that
+// suits its editor: a check box has no label, a postal code its searches.
+template <std::size_t N>
+consteval int timesPlaced(CardControl control, FieldEditor editor, const CardCell (&cells)[N])
+{
+    int times = 0;
+    for (const CardCell &cell : cells) {
+        if (const auto *field = std::get_if<FieldCell>(&cell); field && field->control == control)
+            times += editor == FieldEditor::Check ? 100 : 1;
+        if (const auto *marks = std::get_if<MarksRow>(&cell);
+            marks && (marks->display == control || marks->print == control))
+            times += editor == FieldEditor::Check ? 1 : 100;
+        if (const auto *postal = std::get_if<PostalRow>(&cell); postal && postal->postalCode == control)
+            times += editor == FieldEditor::PostalCode ? 1 : 100;
+    }
+    return times;
+}
+
+consteval bool everyCardControlHasOnePlace()
+{
+    for (std::size_t field = 0; field < kAddressFieldCount; ++field) {
+        const AddressField &row = kAddressFields[field];
+        for (std::size_t index = 0; index < row.cardControlCount(); ++index) {
+            const CardControl control{field, index};
+            const int places = timesPlaced(control, row.editor, kUpperPart)
+                               + timesPlaced(control, row.editor, kHomeTab)
+                               + timesPlaced(control, row.editor, kWorkTab);
+            if (places != 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+static_assert(everyCardControlHasOnePlace(),
+              "a control of kAddressFields has no place on the card, two places, or a place unfit for its editor");
 
 QLabel *noteLabel()
 {
@@ -55,57 +176,9 @@ QWidget *conversionButtons(const char *prefix)
     return box;
 }
 
-QLineEdit *kanaEdit(const char *objectName)
-{
-    auto *edit = new KanaLineEdit;
-    edit->setObjectName(QString::fromLatin1(objectName));
-    return edit;
-}
-
-// How each control of the card takes Enter and which input mode it sets.
-struct EntryAid {
-    const char *name;
-    KeyClass keys;
-    InputMode input;
-};
-
-const EntryAid kEntryAids[] = {
-    {"plKanaDBEdit1", KeyClass::KeyDownNext, InputMode::Hiragana},
-    {"DBEdit2", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEditHurigana", KeyClass::ReturnAware, InputMode::Katakana},
-    {"DBEdit4", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit5", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit21", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBComboBoxSohusaki", KeyClass::KeyDownNext, InputMode::None},
-    {"DBEdit22", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBReturnCheckBox1", KeyClass::ReturnAware, InputMode::None},
-    {"DBReturnCheckBox2", KeyClass::ReturnAware, InputMode::None},
-    {"cxDBMaskEditZip", KeyClass::KeyDownNext, InputMode::Off},
-    {"DBEditJitakuJusho", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit8", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit9", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit10", KeyClass::ReturnAware, InputMode::Off},
-    {"DBEdit11", KeyClass::ReturnAware, InputMode::Off},
-    {"DBEditEmail", KeyClass::ReturnAware, InputMode::None},
-    {"cxDBDateEdit1", KeyClass::KeyDownNext, InputMode::None},
-    {"DBEdit26", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBMemo1", KeyClass::Memo, InputMode::Hiragana},
-    {"cxDBMaskEditKinmusaki", KeyClass::KeyDownNext, InputMode::Off},
-    {"DBEditKaishaJusho1", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit19", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"plKanaDBEdit2", KeyClass::KeyDownNext, InputMode::Hiragana},
-    {"DBEditKaishaHurigana", KeyClass::ReturnAware, InputMode::Katakana},
-    {"DBEdit15", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBReturnEdit2", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit17", KeyClass::ReturnAware, InputMode::Hiragana},
-    {"DBEdit23", KeyClass::ReturnAware, InputMode::Off},
-    {"DBEdit24", KeyClass::ReturnAware, InputMode::Off},
-    {"DBMemo2", KeyClass::Memo, InputMode::Hiragana},
-};
-
 // The two searches beside a postal-code box, the reverse one (the code from
 // address line 1) under the other: the row has no room for both side by side.
-QWidget *postalSearchButtons(const char *zipFind, const char *addressFind)
+QWidget *postalSearchButtons(const char *zipFind, const char *addressFind, std::vector<QWidget *> &tabChain)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -119,70 +192,128 @@ QWidget *postalSearchButtons(const char *zipFind, const char *addressFind)
         QPushButton *button = commandButton(name, caption);
         button->setFixedSize(215, 29);
         column->addWidget(button);
+        tabChain.push_back(button);
     }
     return box;
 }
 
 } // namespace
 
+// Lays out one part of the card from its description, making the fields'
+// controls from the table as it goes.
+class CardPage::Builder {
+public:
+    explicit Builder(CardPage &page) : m_page(page) {}
+
+    template <std::size_t N>
+    void place(QGridLayout *grid, const CardCell (&cells)[N])
+    {
+        for (const CardCell &cell : cells)
+            std::visit([&](const auto &c) { placeCell(grid, c); }, cell);
+    }
+
+    // The Tab key's way through the card: the fields in the order they were
+    // placed, then the marks.
+    std::vector<QWidget *> tabChain() const
+    {
+        std::vector<QWidget *> chain = m_tabChain;
+        chain.insert(chain.end(), m_marks.begin(), m_marks.end());
+        return chain;
+    }
+
+private:
+    QWidget *make(CardControl control)
+    {
+        const AddressField &field = kAddressFields[control.field];
+        QWidget *widget = makeFieldControl(field.editor, field.cardControls[control.index], field);
+        m_page.m_controls[control.field][control.index] = widget;
+        return widget;
+    }
+    static QLabel *labelOf(CardControl control) { return fieldLabel(fieldText(kAddressFields[control.field].caption)); }
+
+    void placeCell(QGridLayout *grid, const FieldCell &cell)
+    {
+        grid->addWidget(labelOf(cell.control), cell.row, cell.column - 1, 1, 1, cell.labelAlignment);
+        QWidget *widget = make(cell.control);
+        if (cell.maximumWidth > 0)
+            widget->setMaximumWidth(cell.maximumWidth);
+        grid->addWidget(widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
+        m_tabChain.push_back(widget);
+    }
+    void placeCell(QGridLayout *grid, const MarksRow &cell)
+    {
+        auto *marks = new QHBoxLayout;
+        for (const CardControl control : {cell.display, cell.print}) {
+            QWidget *mark = make(control);
+            marks->addWidget(mark);
+            m_marks.push_back(mark);
+        }
+        marks->addStretch(1);
+        grid->addLayout(marks, cell.row, 0, 1, cell.columnSpan);
+    }
+    void placeCell(QGridLayout *grid, const PostalRow &cell)
+    {
+        auto *zipRow = new QHBoxLayout;
+        QWidget *postalCode = make(cell.postalCode);
+        m_tabChain.push_back(postalCode);
+        zipRow->addWidget(postalCode);
+        zipRow->addWidget(postalSearchButtons(cell.zipFind, cell.addressFind, m_tabChain));
+        zipRow->addStretch(1);
+        zipRow->addWidget(noteLabel());
+        grid->addWidget(labelOf(cell.postalCode), cell.row, 0);
+        grid->addLayout(zipRow, cell.row, 1, 1, cell.columnSpan);
+    }
+    void placeCell(QGridLayout *grid, const ConversionCell &cell)
+    {
+        grid->addWidget(conversionButtons(cell.prefix), cell.row, cell.column, cell.rowSpan, 1);
+    }
+
+    CardPage &m_page;
+    std::vector<QWidget *> m_tabChain;
+    std::vector<QWidget *> m_marks;
+};
+
 CardPage::CardPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("cxTabSheetCard"));
+    Builder builder(*this);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildUpperPart());
+    layout->addWidget(buildUpperPart(builder));
     m_homeWork = new QTabWidget;
     m_homeWork->setObjectName(QStringLiteral("cxPageControlJitakuKinmusaki"));
-    m_homeWork->addTab(buildHomeTab(), QStringLiteral("自  宅"));
-    m_homeWork->addTab(buildWorkTab(), QStringLiteral("勤務先"));
+    m_homeWork->addTab(buildHomeTab(builder), QStringLiteral("自  宅"));
+    m_homeWork->addTab(buildWorkTab(builder), QStringLiteral("勤務先"));
     layout->addWidget(m_homeWork, 1);
-    setTabOrder();
+    setTabOrder(builder.tabChain());
     applyEntryAids();
 }
 
 void CardPage::applyEntryAids()
 {
-    for (const EntryAid &aid : kEntryAids) {
-        auto *control = findChild<QWidget *>(QString::fromLatin1(aid.name));
-        Q_ASSERT(control);
-        installEntryKeys(control, aid.keys);
-        if (aid.input != InputMode::None)
-            setInputMode(control, aid.input);
+    for (std::size_t i = 0; i < kAddressFieldCount; ++i) {
+        const AddressField &field = kAddressFields[i];
+        for (std::size_t index = 0; index < field.cardControlCount(); ++index) {
+            QWidget *control = m_controls[i][index];
+            installEntryKeys(control, field.keys);
+            if (field.input != InputMode::None)
+                setInputMode(control, field.input);
+        }
+        if (!field.readingInto.empty()) {
+            auto *kana = qobject_cast<KanaLineEdit *>(m_controls[i][0]);
+            auto *reading = qobject_cast<QLineEdit *>(m_controls[findAddressField(field.readingInto)][0]);
+            if (!kana || !reading)
+                qFatal("reading of %s has no line to go into", qPrintable(columnName(field)));
+            kana->setReadingTarget(reading);
+        }
     }
-    findChild<KanaLineEdit *>(QStringLiteral("plKanaDBEdit1"))
-        ->setReadingTarget(findChild<QLineEdit *>(QStringLiteral("DBEditHurigana")));
-    findChild<KanaLineEdit *>(QStringLiteral("plKanaDBEdit2"))
-        ->setReadingTarget(findChild<QLineEdit *>(QStringLiteral("DBEditKaishaHurigana")));
 }
 
-QWidget *CardPage::buildUpperPart()
+QWidget *CardPage::buildUpperPart(Builder &builder)
 {
     auto *upper = new QWidget;
     auto *grid = new QGridLayout(upper);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto *marks = new QHBoxLayout;
-    marks->addWidget(namedCheckBox("DBReturnCheckBox1", QStringLiteral("表示する")));
-    marks->addWidget(namedCheckBox("DBReturnCheckBox2", QStringLiteral("印刷する")));
-    marks->addStretch(1);
-    grid->addLayout(marks, 0, 0, 1, 6);
-
-    grid->addWidget(fieldLabel(QStringLiteral("氏名：")), 1, 0);
-    grid->addWidget(kanaEdit("plKanaDBEdit1"), 1, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("敬称：")), 1, 2);
-    grid->addWidget(namedEdit("DBEdit2"), 1, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("フリガナ：")), 1, 4);
-    grid->addWidget(namedEdit("DBEditHurigana"), 1, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("連名：")), 2, 0);
-    grid->addWidget(namedEdit("DBEdit4"), 2, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("連名敬称：")), 2, 2);
-    grid->addWidget(namedEdit("DBEdit5"), 2, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("間柄：")), 2, 4);
-    grid->addWidget(namedEdit("DBEdit21"), 2, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("送付先：")), 3, 0);
-    grid->addWidget(namedCombo("DBComboBoxSohusaki", {QStringLiteral("自宅"), QStringLiteral("勤務先")}, false), 3, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("覚書き：")), 3, 2);
-    grid->addWidget(namedEdit("DBEdit22"), 3, 3, 1, 3);
+    builder.place(grid, kUpperPart);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 3);
@@ -190,47 +321,14 @@ QWidget *CardPage::buildUpperPart()
     return upper;
 }
 
-QWidget *CardPage::buildHomeTab()
+QWidget *CardPage::buildHomeTab(Builder &builder)
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTabSheetJitaku"));
     auto *grid = new QGridLayout(tab);
     // Tighter rows leave the two stacked search buttons their height.
     grid->setVerticalSpacing(2);
-
-    auto *zipRow = new QHBoxLayout;
-    zipRow->addWidget(postalCodeEdit("cxDBMaskEditZip"));
-    zipRow->addWidget(postalSearchButtons("BitBtnZipFind", "BitBtnAddrFind"));
-    zipRow->addStretch(1);
-    zipRow->addWidget(noteLabel());
-    grid->addWidget(fieldLabel(QStringLiteral("郵便番号：")), 0, 0);
-    grid->addLayout(zipRow, 0, 1, 1, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("住所１：")), 1, 0);
-    grid->addWidget(namedEdit("DBEditJitakuJusho"), 1, 1, 1, 4);
-    grid->addWidget(conversionButtons("BitBtnJitaku"), 1, 5, 2, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("住所２：")), 2, 0);
-    grid->addWidget(namedEdit("DBEdit8"), 2, 1, 1, 4);
-
-    grid->addWidget(fieldLabel(QStringLiteral("電話：")), 3, 0);
-    grid->addWidget(namedEdit("DBEdit9"), 3, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("携帯：")), 3, 2);
-    grid->addWidget(namedEdit("DBEdit10"), 3, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("FAX：")), 3, 4);
-    grid->addWidget(namedEdit("DBEdit11"), 3, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("Eメール：")), 4, 0);
-    grid->addWidget(namedEdit("DBEditEmail"), 4, 1, 1, 3);
-
-    grid->addWidget(fieldLabel(QStringLiteral("誕生日：")), 5, 0);
-    grid->addWidget(namedDateEdit("cxDBDateEdit1"), 5, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("性別：")), 5, 2);
-    QLineEdit *sex = namedEdit("DBEdit26");
-    sex->setMaximumWidth(60);
-    grid->addWidget(sex, 5, 3, Qt::AlignLeft);
-
-    grid->addWidget(fieldLabel(QStringLiteral("備考：")), 6, 0, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(namedMemo("DBMemo1"), 6, 1, 1, 5);
+    builder.place(grid, kHomeTab);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
@@ -239,47 +337,14 @@ QWidget *CardPage::buildHomeTab()
     return tab;
 }
 
-QWidget *CardPage::buildWorkTab()
+QWidget *CardPage::buildWorkTab(Builder &builder)
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTabSheetKinmusaki"));
     auto *grid = new QGridLayout(tab);
     // Tighter rows leave the two stacked search buttons their height.
     grid->setVerticalSpacing(2);
-
-    auto *zipRow = new QHBoxLayout;
-    zipRow->addWidget(postalCodeEdit("cxDBMaskEditKinmusaki"));
-    zipRow->addWidget(postalSearchButtons("BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki"));
-    zipRow->addStretch(1);
-    zipRow->addWidget(noteLabel());
-    grid->addWidget(fieldLabel(QStringLiteral("勤務先〒：")), 0, 0);
-    grid->addLayout(zipRow, 0, 1, 1, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("住所１：")), 1, 0);
-    grid->addWidget(namedEdit("DBEditKaishaJusho1"), 1, 1, 1, 4);
-    grid->addWidget(conversionButtons("BitBtnKinmu"), 1, 5, 2, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("住所２：")), 2, 0);
-    grid->addWidget(namedEdit("DBEdit19"), 2, 1, 1, 4);
-
-    grid->addWidget(fieldLabel(QStringLiteral("勤務先名：")), 3, 0);
-    grid->addWidget(kanaEdit("plKanaDBEdit2"), 3, 1, 1, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("勤務先フリガナ：")), 3, 3);
-    grid->addWidget(namedEdit("DBEditKaishaHurigana"), 3, 4, 1, 2);
-
-    grid->addWidget(fieldLabel(QStringLiteral("部署１：")), 4, 0);
-    grid->addWidget(namedEdit("DBEdit15"), 4, 1, 1, 2);
-    grid->addWidget(fieldLabel(QStringLiteral("部署２：")), 4, 3);
-    grid->addWidget(namedEdit("DBReturnEdit2"), 4, 4, 1, 2);
-
-    grid->addWidget(fieldLabel(QStringLiteral("役職：")), 5, 0);
-    grid->addWidget(namedEdit("DBEdit17"), 5, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("電話：")), 5, 2);
-    grid->addWidget(namedEdit("DBEdit23"), 5, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("FAX：")), 5, 4);
-    grid->addWidget(namedEdit("DBEdit24"), 5, 5);
-
-    grid->addWidget(fieldLabel(QStringLiteral("備考：")), 6, 0, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(namedMemo("DBMemo2"), 6, 1, 1, 5);
+    builder.place(grid, kWorkTab);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
@@ -288,23 +353,10 @@ QWidget *CardPage::buildWorkTab()
     return tab;
 }
 
-void CardPage::setTabOrder()
+void CardPage::setTabOrder(const std::vector<QWidget *> &chain)
 {
-    const char *order[] = {"plKanaDBEdit1", "DBEdit2", "DBEditHurigana", "DBEdit4", "DBEdit5", "DBEdit21",
-                           "DBComboBoxSohusaki", "DBEdit22",
-                           // home sub-tab
-                           "cxDBMaskEditZip", "BitBtnZipFind", "BitBtnAddrFind", "DBEditJitakuJusho", "DBEdit8",
-                           "DBEdit9", "DBEdit10", "DBEdit11", "DBEditEmail", "cxDBDateEdit1", "DBEdit26", "DBMemo1",
-                           // workplace sub-tab
-                           "cxDBMaskEditKinmusaki", "BitBtnZipFindKinmusaki", "BitBtnAddrFindKinmusaki",
-                           "DBEditKaishaJusho1", "DBEdit19", "plKanaDBEdit2", "DBEditKaishaHurigana", "DBEdit15",
-                           "DBReturnEdit2", "DBEdit17", "DBEdit23", "DBEdit24", "DBMemo2",
-                           // the marks come last
-                           "DBReturnCheckBox1", "DBReturnCheckBox2"};
     QWidget *previous = nullptr;
-    for (const char *name : order) {
-        auto *widget = findChild<QWidget *>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
+    for (QWidget *widget : chain) {
         if (previous)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
@@ -313,25 +365,11 @@ void CardPage::setTabOrder()
 
 void CardPage::bind(store::Dataset &addresses)
 {
-    const std::pair<const char *, const char *> lines[] = {
-        {"plKanaDBEdit1", "Simei"},        {"DBEdit2", "SimeiKeisho"},        {"DBEditHurigana", "Hurigana"},
-        {"DBEdit4", "Renmei"},             {"DBEdit5", "RenmeiKeisho"},       {"DBEdit21", "Aidagara"},
-        {"DBEdit22", "Oboegaki"},          {"cxDBMaskEditZip", "YubinBango"}, {"DBEditJitakuJusho", "Jusho1"},
-        {"DBEdit8", "Jusho2"},             {"DBEdit9", "TelNumber"},          {"DBEdit10", "KeitaiNumber"},
-        {"DBEdit11", "FaxNumber"},         {"DBEditEmail", "EMail"},          {"DBEdit26", "Seibetu"},
-        {"cxDBMaskEditKinmusaki", "KaishaYubin"}, {"DBEditKaishaJusho1", "KaishaJusho1"},
-        {"DBEdit19", "KaishaJusho2"},      {"plKanaDBEdit2", "Kaishamei"},
-        {"DBEditKaishaHurigana", "KaishaHurigana"}, {"DBEdit15", "Busho1"}, {"DBReturnEdit2", "Busho2"},
-        {"DBEdit17", "Yakushokumei"},      {"DBEdit23", "KaishaTelNumber"}, {"DBEdit24", "KaishaFaxNumber"},
-    };
-    for (const auto &[name, column] : lines)
-        FieldLink::bind(findChild<QLineEdit *>(QString::fromLatin1(name)), addresses, QString::fromLatin1(column));
-    FieldLink::bind(findChild<QComboBox *>(QStringLiteral("DBComboBoxSohusaki")), addresses, QStringLiteral("Sohusaki"));
-    FieldLink::bind(findChild<NullableDateEdit *>(QStringLiteral("cxDBDateEdit1")), addresses, QStringLiteral("Tanjobi"));
-    FieldLink::bind(findChild<QPlainTextEdit *>(QStringLiteral("DBMemo1")), addresses, QStringLiteral("Bikou"));
-    FieldLink::bind(findChild<QPlainTextEdit *>(QStringLiteral("DBMemo2")), addresses, QStringLiteral("Bikou"));
-    FieldLink::bind(findChild<QCheckBox *>(QStringLiteral("DBReturnCheckBox1")), addresses, QStringLiteral("IsDispData"));
-    FieldLink::bind(findChild<QCheckBox *>(QStringLiteral("DBReturnCheckBox2")), addresses, QStringLiteral("IsInsatu"));
+    for (std::size_t i = 0; i < kAddressFieldCount; ++i) {
+        const AddressField &field = kAddressFields[i];
+        for (std::size_t index = 0; index < field.cardControlCount(); ++index)
+            bindFieldControl(field.editor, m_controls[i][index], addresses, field);
+    }
 }
 
 } // namespace mainwin

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "addressfields.h"
+
 #include <QWidget>
+#include <array>
+#include <vector>
 
 class QTabWidget;
 
@@ -11,6 +15,8 @@ class Dataset;
 namespace mainwin {
 
 // The card: one address record, its home and workplace details on two sub-tabs.
+// Its fields, their controls and their order come from kAddressFields and the
+// card's layout descriptions.
 class CardPage : public QWidget {
     Q_OBJECT
 
@@ -23,13 +29,16 @@ public:
     static const QString kVerticalWritingNote;
 
 private:
-    QWidget *buildUpperPart();
-    QWidget *buildHomeTab();
-    QWidget *buildWorkTab();
-    void setTabOrder();
+    class Builder;
+    QWidget *buildUpperPart(Builder &builder);
+    QWidget *buildHomeTab(Builder &builder);
+    QWidget *buildWorkTab(Builder &builder);
+    void setTabOrder(const std::vector<QWidget *> &chain);
     void applyEntryAids();
 
     QTabWidget *m_homeWork = nullptr;
+    // Each field's controls, as kAddressFields names them.
+    std::array<std::array<QWidget *, 2>, kAddressFieldCount> m_controls{};
 };
 
 } // namespace mainwin

@@ -4,7 +4,6 @@
 #include "formjushoroku.h"
 
 #include "texttools/addressconversion.h"
-#include "busycursor.h"
 #include "mainwin/commands/csvexport.h"
 #include "store/dtmjushoroku.h"
 #include "store/guardedhandler.h"
@@ -13,6 +12,8 @@
 #include "mainwin/commands/selectionfilter.h"
 #include "updater/shippedtablebuild.h"
 #include "windowprompter.h"
+#include "guisupport/overridecursor.h"
+#include "store/progress.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -155,7 +156,7 @@ void TFormJushoroku::lookUpPostalCodeOfAddress(const char *codeBox, AddressSide 
         return;
     const QString shown = child<QLineEdit>(codeBox)->displayText();
     // Only the first search of a run reads the whole table; questions show the normal cursor.
-    std::optional<BusyCursor> busy;
+    std::optional<guisupport::OverrideCursor> busy;
     if (!m_postalIndex.isBuilt())
         busy.emplace();
     const texttools::LookupOutcome outcome =
@@ -214,8 +215,8 @@ void TFormJushoroku::BitBtnCSVOutClick()
     store::Dataset &addresses = m_dataModule->DBTableJushoroku();
     std::optional<CsvExportSummary> summary;
     {
-        const BusyCursor busy;
-        const std::unique_ptr<WorkProgress> progress =
+        const guisupport::OverrideCursor busy(Qt::WaitCursor);
+        const std::unique_ptr<store::Progress> progress =
             m_prompter.beginWork(QStringLiteral("CSVファイルへ書き出しています…"), addresses.recordCount());
         summary = exportShownRecordsToCsv(addresses, chosen, progress.get());
     }

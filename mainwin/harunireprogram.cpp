@@ -1,14 +1,10 @@
 #include "harunireprogram.h"
 
-#include "printing/batchprint.h"
-#include "store/dtmjushoroku.h"
-#include "photos/formgazousize.h"
 #include "formjushoroku.h"
 #include "harunireapplication.h"
+#include "harunireassembly.h"
 #include "messageboxprompter.h"
-#include "printing/reportmodule.h"
-#include "store/rowindexprefetch.h"
-#include "printing/templateinstall.h"
+#include "printing/batchprint.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -76,25 +72,16 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     MessageBoxPrompter prompter;
     app.setPrompter(&prompter);
 
-    const QString firstArgument = arguments.isEmpty() ? QString() : arguments.first();
-    // The address table's order is read on the side while the window is built.
-    const std::unique_ptr<store::RowIndexPrefetch> prefetch = store::TDtmJushoroku::prefetchAddressOrder(firstArgument);
-    TFormJushoroku form(prompter);
-    prompter.setParentWindow(&form);
-    // Declared after the window, so it goes first at the end.
-    store::TDtmJushoroku dataModule(prompter, firstArgument, nullptr, prefetch.get());
-    form.setDataModule(&dataModule);
-    if (dataModule.quitRequested())
+    AssemblyOptions options;
+    options.firstArgument = arguments.isEmpty() ? QString() : arguments.first();
+    options.prefetchAddressOrder = true;
+    options.installMissingTemplates = true;
+    options.shippedPostalZip = shippedKenAllZip();
+    const HarunireAssembly assembly(prompter, options);
+    if (assembly.quitRequested())
         return 1;
-    // Hidden until a photo import asks; gone before the window, which it sits over.
-    photos::TFormGazouSize formGazouSize(&form);
-    form.setImageSizeDialog(&formGazouSize);
-    printing::installMissingTemplates(dataModule.DocDir());
-    printing::ReportModule reports(dataModule);
-    form.setReports(&reports);
-    prompter.setDocumentFolder(dataModule.DocDir());
-    form.buildPostalTableFrom(shippedKenAllZip());
 
+    TFormJushoroku &form = assembly.window();
     form.show();
     if (whenShown)
         whenShown(form);

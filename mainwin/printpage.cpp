@@ -2,18 +2,16 @@
 
 #include "store/dataset.h"
 #include "store/guardedhandler.h"
+#include "fieldcontrols.h"
 #include "mainwin/entry/entrykeys.h"
-#include "fieldlink.h"
 #include "mainwin/entry/inputmode.h"
 #include "helpcontext.h"
 #include "printbuttons.h"
 #include "widgetfactory.h"
 #include "windowprompter.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -22,31 +20,65 @@ namespace mainwin {
 
 namespace {
 
-// The current record's fields: label, control name and column.
-struct PrintField {
-    const char *label;
-    const char *name;
-    const char *column;
-    bool imeOff = false;
+// What stands beside a field of the current record.
+enum class BesideField { Nothing, HomeConversions, WorkConversions };
+
+// The current record's fields, top to bottom; their controls, labels and
+// input modes come from kAddressFields.
+struct PrintLine {
+    std::size_t field;
+    BesideField beside = BesideField::Nothing;
 };
 
-const PrintField kPrintFields[] = {
-    {"氏名：", "DBEditPrintSimei", "Simei"},
-    {"敬称：", "DBEditPrintSimeiKeisho", "SimeiKeisho"},
-    {"連名：", "DBEditPrintRenmei", "Renmei"},
-    {"敬称：", "DBEditPrintRenmeiKeisho", "RenmeiKeisho"},
-    {"送付先：", "DBComboBoxPrintSohusaki", "Sohusaki"},
-    {"郵便番号：", "DBEditPrintYubinBango", "YubinBango", true},
-    {"住所１：", "DBEditPrintJusho1", "Jusho1"},
-    {"住所２：", "DBEditPrintJusho2", "Jusho2"},
-    {"勤務先〒：", "DBEditPrintKaishaYubin", "KaishaYubin", true},
-    {"住所１：", "DBEditPrintKaishaJusho1", "KaishaJusho1"},
-    {"住所２：", "DBEditPrintKaishaJusho2", "KaishaJusho2"},
-    {"勤務先名：", "DBEditPrintKaishamei", "Kaishamei"},
-    {"部署１：", "DBEditPrintBusho1", "Busho1"},
-    {"部署２：", "DBEditPrintBusho2", "Busho2"},
-    {"役職：", "DBEditPrintYakushokumei", "Yakushokumei"},
+constexpr PrintLine kPrintFields[] = {
+    {addressField(u"Simei")},
+    {addressField(u"SimeiKeisho")},
+    {addressField(u"Renmei")},
+    {addressField(u"RenmeiKeisho")},
+    {addressField(u"Sohusaki")},
+    {addressField(u"YubinBango"), BesideField::HomeConversions},
+    {addressField(u"Jusho1")},
+    {addressField(u"Jusho2")},
+    {addressField(u"KaishaYubin"), BesideField::WorkConversions},
+    {addressField(u"KaishaJusho1")},
+    {addressField(u"KaishaJusho2")},
+    {addressField(u"Kaishamei")},
+    {addressField(u"Busho1")},
+    {addressField(u"Busho2")},
+    {addressField(u"Yakushokumei")},
 };
+
+// A field the table gives a print control has one line here, and a line's
+// field has a control.
+consteval bool everyPrintControlHasOneLine()
+{
+    for (std::size_t field = 0; field < kAddressFieldCount; ++field) {
+        int lines = 0;
+        for (const PrintLine &line : kPrintFields)
+            lines += line.field == field ? 1 : 0;
+        if (lines != (kAddressFields[field].printControl ? 1 : 0))
+            return false;
+    }
+    return true;
+}
+static_assert(everyPrintControlHasOneLine(), "a print control of kAddressFields has no line, or a line no control");
+
+// The page has no reading capture: a kana line is a plain line here.
+FieldEditor printEditorFor(FieldEditor editor)
+{
+    switch (editor) {
+    case FieldEditor::KanaLine:
+        return FieldEditor::Line;
+    case FieldEditor::Line:
+    case FieldEditor::PostalCode:
+    case FieldEditor::Combo:
+    case FieldEditor::Date:
+    case FieldEditor::Memo:
+    case FieldEditor::Check:
+        return editor;
+    }
+    return editor;
+}
 
 QWidget *conversionRow(std::initializer_list<const char *> names, int height)
 {
@@ -91,26 +123,34 @@ QWidget *PrintPage::buildCurrentRecordPage()
     // short as the card page.
     grid->setVerticalSpacing(2);
     int row = 0;
-    for (const PrintField &field : kPrintFields) {
-        grid->addWidget(fieldLabel(QString::fromUtf8(field.label)), row, 0);
-        const QString column = QString::fromLatin1(field.column);
-        if (column == QStringLiteral("Sohusaki")) {
-            grid->addWidget(namedCombo(field.name, {QStringLiteral("自宅"), QStringLiteral("勤務先")}, false), row, 1);
-        } else if (column == QStringLiteral("YubinBango") || column == QStringLiteral("KaishaYubin")) {
-            grid->addWidget(postalCodeEdit(field.name), row, 1);
-            // The four buttons stand beside the postal code, so that the first
-            // address line below has the page's whole width for its text.
-            const bool home = column == QStringLiteral("YubinBango");
-            grid->addWidget(home ? conversionRow({"BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5"}, 45)
-                                 : conversionRow({"BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"}, 31),
-                            row, 2, Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            grid->addWidget(namedEdit(field.name), row, 1, 1, 2);
+    for (const PrintLine &line : kPrintFields) {
+        const AddressField &field = kAddressFields[line.field];
+        grid->addWidget(fieldLabel(fieldText(field.printCaption.empty() ? field.caption : field.printCaption)), row, 0);
+        QWidget *control = makeFieldControl(printEditorFor(field.editor), field.printControl, field);
+        // The four buttons stand beside the postal code, so that the first
+        // address line below has the page's whole width for its text.
+        switch (line.beside) {
+        case BesideField::Nothing:
+            // A drop-down keeps its own width.
+            if (field.editor == FieldEditor::Combo)
+                grid->addWidget(control, row, 1);
+            else
+                grid->addWidget(control, row, 1, 1, 2);
+            break;
+        case BesideField::HomeConversions:
+            grid->addWidget(control, row, 1);
+            grid->addWidget(conversionRow({"BitBtn1", "BitBtn3", "BitBtn4", "BitBtn5"}, 45), row, 2,
+                            Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case BesideField::WorkConversions:
+            grid->addWidget(control, row, 1);
+            grid->addWidget(conversionRow({"BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"}, 31), row, 2,
+                            Qt::AlignRight | Qt::AlignVCenter);
+            break;
         }
-        QWidget *control = grid->itemAtPosition(row, 1)->widget();
         installEntryKeys(control, KeyClass::ReturnAware);
-        if (column != QStringLiteral("Sohusaki"))
-            setInputMode(control, field.imeOff ? InputMode::Off : InputMode::Hiragana);
+        if (field.input != InputMode::None)
+            setInputMode(control, field.input);
         ++row;
     }
     grid->setColumnStretch(1, 1);
@@ -166,13 +206,10 @@ QWidget *PrintPage::buildButtonColumn(ReportObject report, int gapBeforeCommands
 
 void PrintPage::bind(store::Dataset &addresses)
 {
-    for (const PrintField &field : kPrintFields) {
-        const QString name = QString::fromLatin1(field.name);
-        const QString column = QString::fromLatin1(field.column);
-        if (auto *combo = findChild<QComboBox *>(name))
-            FieldLink::bind(combo, addresses, column);
-        else
-            FieldLink::bind(findChild<QLineEdit *>(name), addresses, column);
+    for (const PrintLine &line : kPrintFields) {
+        const AddressField &field = kAddressFields[line.field];
+        const FieldEditor editor = printEditorFor(field.editor);
+        bindFieldControl(editor, findChild<QWidget *>(QString::fromLatin1(field.printControl)), addresses, field);
     }
 }
 

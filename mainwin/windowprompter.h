@@ -2,7 +2,7 @@
 
 #include "printing/reportprompter.h"
 #include "store/sendersettings.h"
-#include "mainwin/commands/workprogress.h"
+#include "store/progress.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 namespace mainwin {
 
@@ -42,12 +43,16 @@ public:
     // Progress of work of total steps: a dialog with the text and a cancel
     // button that shows once the work has run about half a second, and closes
     // when the returned object goes. Null: nobody watches.
-    virtual std::unique_ptr<WorkProgress> beginWork(const QString &text, int total)
+    virtual std::unique_ptr<store::Progress> beginWork(const QString &text, int total)
     {
         Q_UNUSED(text);
         Q_UNUSED(total);
         return nullptr;
     }
+    // The window that dialogs are centred on, once it exists.
+    virtual void setParentWindow(QWidget *window) { Q_UNUSED(window); }
+    // Where the template and PDF dialogs start, once the book is open.
+    virtual void setDocumentFolder(const QString &folder) { Q_UNUSED(folder); }
 };
 
 } // namespace mainwin

@@ -1,7 +1,7 @@
 #include "formgazousize.h"
 
 #include "store/appsettings.h"
-#include "overridecursor.h"
+#include "guisupport/overridecursor.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -153,7 +153,7 @@ int TFormGazouSize::offeredWidth() const
 int TFormGazouSize::ShowModal()
 {
     // The import shows the busy cursor; a dialog wants the normal one.
-    OverrideCursor normal(Qt::ArrowCursor);
+    guisupport::OverrideCursor normal(Qt::ArrowCursor);
     return m_runner ? m_runner(*this) : exec();
 }
 

@@ -4,7 +4,7 @@
 #include "exifinfo.h"
 #include "formgazousize.h"
 #include "jpegcodec.h"
-#include "overridecursor.h"
+#include "guisupport/overridecursor.h"
 #include "photoerror.h"
 #include "picturefile.h"
 #include "picturelimits.h"
@@ -63,7 +63,7 @@ void PhotoCommands::BtnLoadImageFileClick()
         return;
     }
     m_srcImageFilename = path;
-    OverrideCursor busy(Qt::WaitCursor);
+    guisupport::OverrideCursor busy(Qt::WaitCursor);
     try {
         importFile(path);
     } catch (const PhotoError &e) {
@@ -123,7 +123,7 @@ void PhotoCommands::cxButtonRotateClick(const QObject *sender)
         return;
     const TurnDirection direction = sender && sender->objectName() == kRotateLeft ? TurnDirection::CounterClockwise
                                                                                    : TurnDirection::Clockwise;
-    OverrideCursor busy(Qt::WaitCursor);
+    guisupport::OverrideCursor busy(Qt::WaitCursor);
     try {
         if (jpeg)
             picture = decodeJpeg(stored);

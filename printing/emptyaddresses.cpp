@@ -2,6 +2,7 @@
 
 #include "datasources.h"
 #include "fieldexpression.h"
+#include "overloaded.h"
 
 #include <algorithm>
 
@@ -11,11 +12,14 @@ namespace {
 
 bool namesField(const ReportObject &object, const QString &field)
 {
-    QString text;
-    if (const auto *t = std::get_if<TextBox>(&object))
-        text = t->text;
-    else if (const auto *p = std::get_if<PostalCodeBoxes>(&object))
-        text = p->text;
+    // Only the address lines and the postal code say which address a template
+    // prints; the name block and a photo are the same for home and work.
+    const QString text =
+        std::visit(overloaded{
+                       [](const OneOf<TextBox, PostalCodeBoxes> auto &o) { return o.text; },
+                       [](const OneOf<Picture, Line, Rectangle, NameBlock> auto &) { return QString(); },
+                   },
+                   object);
     const std::vector<FieldRef> refs = fieldReferences(text);
     return std::any_of(refs.begin(), refs.end(), [&field](const FieldRef &ref) { return ref.field == field; });
 }

@@ -3,6 +3,7 @@
 #include "datasources.h"
 #include "departmentlines.h"
 #include "fieldexpression.h"
+#include "overloaded.h"
 #include "printpicture.h"
 #include "verticalconversion.h"
 
@@ -67,36 +68,38 @@ public:
 
     ReportObject resolve(const ReportObject &object)
     {
-        if (const auto *t = std::get_if<TextBox>(&object)) {
-            TextBox box = *t;
-            box.text = text(t->text);
-            if (box.style.blankWhenFieldsEmpty && fieldsAllEmpty(t->text))
-                box.text.clear();
-            if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
-                box.text = convertForVertical(box.text, box.style.chomeInTensForm);
-            return box;
-        }
-        if (const auto *n = std::get_if<NameBlock>(&object)) {
-            NameBlock block = *n;
-            const bool convert = block.writing == Writing::Vertical && block.verticalConversion;
-            for (QString *t : {&block.nameText, &block.honorific, &block.jointNames, &block.jointHonorific}) {
-                *t = text(*t);
-                if (convert)
-                    *t = convertForVertical(*t);
-            }
-            return block;
-        }
-        if (const auto *p = std::get_if<PostalCodeBoxes>(&object)) {
-            PostalCodeBoxes boxes = *p;
-            boxes.text = postalDigits(text(p->text));
-            return boxes;
-        }
-        if (const auto *pic = std::get_if<Picture>(&object)) {
-            Picture picture = *pic;
-            picture.data = pictureData(*pic);
-            return picture;
-        }
-        return object;
+        return std::visit(
+            overloaded{
+                [this](TextBox box) -> ReportObject {
+                    const QString expression = box.text;
+                    box.text = text(expression);
+                    if (box.style.blankWhenFieldsEmpty && fieldsAllEmpty(expression))
+                        box.text.clear();
+                    if (box.style.writing == Writing::Vertical && box.style.verticalConversion)
+                        box.text = convertForVertical(box.text, box.style.chomeInTensForm);
+                    return box;
+                },
+                [this](NameBlock block) -> ReportObject {
+                    const bool convert = block.writing == Writing::Vertical && block.verticalConversion;
+                    for (QString *t : {&block.nameText, &block.honorific, &block.jointNames, &block.jointHonorific}) {
+                        *t = text(*t);
+                        if (convert)
+                            *t = convertForVertical(*t);
+                    }
+                    return block;
+                },
+                [this](PostalCodeBoxes boxes) -> ReportObject {
+                    boxes.text = postalDigits(text(boxes.text));
+                    return boxes;
+                },
+                [this](Picture picture) -> ReportObject {
+                    picture.data = pictureData(picture);
+                    return picture;
+                },
+                // No fields: they print as drawn.
+                [](const OneOf<Line, Rectangle> auto &shape) -> ReportObject { return shape; },
+            },
+            object);
     }
 
 private:

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "store/progress.h"
+
 #include <functional>
 
 namespace printing {
 
-// Long work reports here; a false answer asks it to stop.
+// Long work reports here; a false answer asks it to stop. Whoever watches is
+// a store::Progress (a dialog with a cancel button, or a test).
 using ProgressCallback = std::function<bool(int done, int total)>;
-
-// Progress that someone watches (a dialog with a cancel button, or a test).
-class ProgressReporter {
-public:
-    virtual ~ProgressReporter() = default;
-    virtual bool step(int done, int total) = 0;
-};
 
 // Runs of more than this many rows or pages show their progress.
 inline constexpr int kProgressThreshold = 40;

@@ -52,7 +52,7 @@ bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
         prompter.information(QStringLiteral("レポートに印刷するものがありません。"));
         return false;
     }
-    std::unique_ptr<ProgressReporter> progress;
+    std::unique_ptr<store::Progress> progress;
     PrepareOptions options;
     options.mainSourceOverride = mainSourceOverride;
     options.templateFolder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();

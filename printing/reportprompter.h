@@ -27,7 +27,7 @@ public:
     // typed. Nothing on cancel.
     virtual std::optional<QString> chooseReportFile(const QString &folder) = 0;
     // Progress with a cancel button for long work.
-    virtual std::unique_ptr<ProgressReporter> beginProgress(const QString &label) = 0;
+    virtual std::unique_ptr<store::Progress> beginProgress(const QString &label) = 0;
 };
 
 } // namespace printing

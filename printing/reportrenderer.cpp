@@ -2,6 +2,7 @@
 
 #include "fontcache.h"
 #include "nameblocklayout.h"
+#include "overloaded.h"
 #include "printpicture.h"
 #include "textlayout.h"
 
@@ -97,35 +98,41 @@ void ReportRenderer::render(QPainter &painter, const PreparedPage &page, double 
 
 void ReportRenderer::renderObject(QPainter &painter, const ReportObject &object) const
 {
-    if (const auto *text = std::get_if<TextBox>(&object)) {
-        if (!text->text.isEmpty())
-            drawLayout(painter, layoutText(m_fonts, text->text, text->style, text->rect), text->style.color);
-    } else if (const auto *postal = std::get_if<PostalCodeBoxes>(&object)) {
-        if (postal->drawFrames) {
-            painter.setPen(QPen(postal->frameColor, postal->frameWidth));
-            painter.setBrush(Qt::NoBrush);
-            for (size_t i = 0; i < postal->boxLefts.size(); ++i)
-                painter.drawRect(postal->boxRect(i));
-        }
-        if (!postal->text.isEmpty())
-            drawLayout(painter, layoutPostalCode(m_fonts, *postal), postal->color);
-    } else if (const auto *picture = std::get_if<Picture>(&object)) {
-        if (picture->data.isEmpty())
-            return;
-        const QImage image = decodePictureForPrinting(picture->data);
-        if (image.isNull())
-            return;
-        painter.drawImage(picture->keepAspect ? fitted(image.size(), picture->rect) : picture->rect, image);
-    } else if (const auto *line = std::get_if<Line>(&object)) {
-        painter.setPen(QPen(line->color, line->width));
-        painter.drawLine(line->from, line->to);
-    } else if (const auto *block = std::get_if<NameBlock>(&object)) {
-        drawLayout(painter, layoutNameBlock(m_fonts, *block), block->color);
-    } else if (const auto *rect = std::get_if<Rectangle>(&object)) {
-        painter.setPen(rect->lineWidth > 0 ? QPen(rect->color, rect->lineWidth) : QPen(Qt::NoPen));
-        painter.setBrush(rect->fill.alpha() > 0 ? QBrush(rect->fill) : QBrush(Qt::NoBrush));
-        painter.drawRect(rect->rect);
-    }
+    std::visit(overloaded{
+                   [&](const TextBox &text) {
+                       if (!text.text.isEmpty())
+                           drawLayout(painter, layoutText(m_fonts, text.text, text.style, text.rect), text.style.color);
+                   },
+                   [&](const PostalCodeBoxes &postal) {
+                       if (postal.drawFrames) {
+                           painter.setPen(QPen(postal.frameColor, postal.frameWidth));
+                           painter.setBrush(Qt::NoBrush);
+                           for (size_t i = 0; i < postal.boxLefts.size(); ++i)
+                               painter.drawRect(postal.boxRect(i));
+                       }
+                       if (!postal.text.isEmpty())
+                           drawLayout(painter, layoutPostalCode(m_fonts, postal), postal.color);
+                   },
+                   [&](const Picture &picture) {
+                       if (picture.data.isEmpty())
+                           return;
+                       const QImage image = decodePictureForPrinting(picture.data);
+                       if (image.isNull())
+                           return;
+                       painter.drawImage(picture.keepAspect ? fitted(image.size(), picture.rect) : picture.rect, image);
+                   },
+                   [&](const Line &line) {
+                       painter.setPen(QPen(line.color, line.width));
+                       painter.drawLine(line.from, line.to);
+                   },
+                   [&](const NameBlock &block) { drawLayout(painter, layoutNameBlock(m_fonts, block), block.color); },
+                   [&](const Rectangle &rect) {
+                       painter.setPen(rect.lineWidth > 0 ? QPen(rect.color, rect.lineWidth) : QPen(Qt::NoPen));
+                       painter.setBrush(rect.fill.alpha() > 0 ? QBrush(rect.fill) : QBrush(Qt::NoBrush));
+                       painter.drawRect(rect.rect);
+                   },
+               },
+               object);
 }
 
 } // namespace printing

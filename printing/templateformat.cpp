@@ -1,8 +1,9 @@
 #include "templateformat.h"
 
 #include "fieldexpression.h"
-#include "store/limitedfile.h"
+#include "overloaded.h"
 #include "reportfields.h"
+#include "store/limitedfile.h"
 #include "store/tablelayout.h"
 
 #include <QFileInfo>
@@ -11,7 +12,10 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <concepts>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace printing {
 
@@ -177,13 +181,30 @@ QString colorText(const QColor &color)
     return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
+// Text boxes, name blocks and postal-code rows carry their font in the same
+// four attributes, read and written in one place.
+template <typename T>
+concept HasFont = requires(T &t) {
+    { t.fontFamily } -> std::same_as<QString &>;
+    { t.pointSize } -> std::same_as<double &>;
+    { t.bold } -> std::same_as<bool &>;
+    { t.color } -> std::same_as<QColor &>;
+};
+
+// Attributes left out keep the font the object already has.
+template <HasFont Font>
+void readFont(const ElementReader &e, Font &f)
+{
+    f.fontFamily = e.text("font", f.fontFamily);
+    f.pointSize = e.number("size", f.pointSize, kMinPointSize, kMaxPointSize);
+    f.bold = e.boolean("bold", f.bold);
+    f.color = e.color("color", f.color);
+}
+
 TextStyle readTextStyle(const ElementReader &e)
 {
     TextStyle s;
-    s.fontFamily = e.text("font", s.fontFamily);
-    s.pointSize = e.number("size", s.pointSize, kMinPointSize, kMaxPointSize);
-    s.bold = e.boolean("bold", s.bold);
-    s.color = e.color("color", s.color);
+    readFont(e, s);
     s.halign = e.choice("halign", s.halign, kHAligns);
     s.valign = e.choice("valign", s.valign, kVAligns);
     s.writing = e.choice("writing", s.writing, kWritings);
@@ -240,41 +261,50 @@ void endOfEmptyElement(QXmlStreamReader &xml)
     }
 }
 
-// Reads the object elements; the reader stands on an object's start element.
-ReportObject readObject(QXmlStreamReader &xml)
-{
-    const ElementReader e(xml);
-    const QStringView tag = xml.name();
-    const QString name = e.text("name");
-    if (tag == u"text") {
+// Each kind of object is one element: its tag and how it is read. A kind
+// without its element does not compile, neither here nor in the writer.
+template <typename Kind>
+struct Element;
+
+template <>
+struct Element<TextBox> {
+    static constexpr const char *tag = "text";
+    static TextBox read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         TextBox box{name, e.rect(), QString(), readTextStyle(e)};
         box.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return box;
     }
-    if (tag == u"postal-code") {
+};
+
+template <>
+struct Element<PostalCodeBoxes> {
+    static constexpr const char *tag = "postal-code";
+    static PostalCodeBoxes read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         PostalCodeBoxes p;
         p.name = name;
         p.boxLefts = readBoxLefts(e);
         p.top = e.number("y", 0);
         p.boxSize = QSizeF(e.number("width", p.boxSize.width(), 0), e.number("height", p.boxSize.height(), 0));
-        p.fontFamily = e.text("font", p.fontFamily);
-        p.pointSize = e.number("size", p.pointSize, kMinPointSize, kMaxPointSize);
-        p.bold = e.boolean("bold", p.bold);
-        p.color = e.color("color", p.color);
+        readFont(e, p);
         p.drawFrames = e.boolean("frame", p.drawFrames);
         p.frameColor = e.color("frame-color", p.frameColor);
         p.frameWidth = e.number("frame-width", p.frameWidth, 0, 100);
         p.text = allowedText(xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
         return p;
     }
-    if (tag == u"name-block") {
+};
+
+template <>
+struct Element<NameBlock> {
+    static constexpr const char *tag = "name-block";
+    static NameBlock read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
         NameBlock n;
         n.name = name;
         n.rect = e.rect();
-        n.fontFamily = e.text("font", n.fontFamily);
-        n.pointSize = e.number("size", n.pointSize, kMinPointSize, kMaxPointSize);
-        n.bold = e.boolean("bold", n.bold);
-        n.color = e.color("color", n.color);
+        readFont(e, n);
         n.writing = e.choice("writing", n.writing, kWritings);
         n.verticalConversion = e.boolean("vertical-conversion", n.verticalConversion);
         n.nameText.clear();
@@ -296,20 +326,70 @@ ReportObject readObject(QXmlStreamReader &xml)
         }
         return n;
     }
-    ReportObject object;
-    if (tag == u"picture") {
-        object = Picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
-    } else if (tag == u"line") {
-        object = Line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
-                      e.number("width", 0.2, 0, 100), e.color("color", Qt::black)};
-    } else if (tag == u"rect") {
-        object = Rectangle{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
-                           e.color("fill", Qt::transparent)};
-    } else {
-        throw Damage{unknownElement(tag)};
+};
+
+template <>
+struct Element<Picture> {
+    static constexpr const char *tag = "picture";
+    static Picture read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Picture picture{name, e.rect(), e.text("field"), e.text("file"), e.boolean("keep-aspect", true), {}};
+        endOfEmptyElement(xml);
+        return picture;
     }
-    endOfEmptyElement(xml);
+};
+
+template <>
+struct Element<Line> {
+    static constexpr const char *tag = "line";
+    static Line read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Line line{name, QPointF(e.number("x1", 0), e.number("y1", 0)), QPointF(e.number("x2", 0), e.number("y2", 0)),
+                  e.number("width", 0.2, 0, 100), e.color("color", Qt::black)};
+        endOfEmptyElement(xml);
+        return line;
+    }
+};
+
+template <>
+struct Element<Rectangle> {
+    static constexpr const char *tag = "rect";
+    static Rectangle read(QXmlStreamReader &xml, const ElementReader &e, const QString &name)
+    {
+        Rectangle rect{name, e.rect(), e.number("line-width", 0.2, 0, 100), e.color("color", Qt::black),
+                       e.color("fill", Qt::transparent)};
+        endOfEmptyElement(xml);
+        return rect;
+    }
+};
+
+// The object of whichever kind has the tag, or nothing.
+template <size_t... Kind>
+std::optional<ReportObject> readKnownObject(QXmlStreamReader &xml, const ElementReader &e, const QString &name,
+                                            std::index_sequence<Kind...>)
+{
+    const QString tag = xml.name().toString();
+    std::optional<ReportObject> object;
+    const auto readAs = [&]<typename T>(std::type_identity<T>) {
+        if (tag != QLatin1StringView(Element<T>::tag))
+            return false;
+        object = Element<T>::read(xml, e, name);
+        return true;
+    };
+    (readAs(std::type_identity<std::variant_alternative_t<Kind, ReportObject>>{}) || ...);
     return object;
+}
+
+// Reads the object elements; the reader stands on an object's start element.
+ReportObject readObject(QXmlStreamReader &xml)
+{
+    const ElementReader e(xml);
+    const QString name = e.text("name");
+    std::optional<ReportObject> object =
+        readKnownObject(xml, e, name, std::make_index_sequence<std::variant_size_v<ReportObject>>{});
+    if (!object)
+        throw Damage{unknownElement(xml.name())};
+    return std::move(*object);
 }
 
 void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
@@ -368,20 +448,20 @@ QString unknownField(const ReportDefinition &def)
         }
         return QString();
     };
-    for (const ReportObject &object : def.objects) {
-        QString found;
-        if (const auto *t = std::get_if<TextBox>(&object))
-            found = check(t->text);
-        else if (const auto *p = std::get_if<PostalCodeBoxes>(&object))
-            found = check(p->text);
-        else if (const auto *pic = std::get_if<Picture>(&object))
-            found = check(pic->field);
-        else if (const auto *n = std::get_if<NameBlock>(&object))
-            for (const QString *t : {&n->nameText, &n->honorific, &n->jointNames, &n->jointHonorific}) {
-                if (found.isEmpty())
-                    found = check(*t);
+    const auto firstUnknown = overloaded{
+        [&check](const OneOf<TextBox, PostalCodeBoxes> auto &o) { return check(o.text); },
+        [&check](const Picture &p) { return check(p.field); },
+        [&check](const NameBlock &n) {
+            for (const QString *t : {&n.nameText, &n.honorific, &n.jointNames, &n.jointHonorific}) {
+                if (const QString found = check(*t); !found.isEmpty())
+                    return found;
             }
-        if (!found.isEmpty())
+            return QString();
+        },
+        [](const OneOf<Line, Rectangle> auto &) { return QString(); },
+    };
+    for (const ReportObject &object : def.objects) {
+        if (const QString found = std::visit(firstUnknown, object); !found.isEmpty())
             return found;
     }
     return QString();
@@ -468,14 +548,20 @@ TemplateReadResult readTemplateFile(const QString &path)
 
 namespace {
 
+template <HasFont Font>
+void writeFont(QXmlStreamWriter &w, const Font &f)
+{
+    w.writeAttribute(QStringLiteral("font"), f.fontFamily);
+    w.writeAttribute(QStringLiteral("size"), numberText(f.pointSize));
+    if (f.bold)
+        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+    if (f.color != QColor(Qt::black))
+        w.writeAttribute(QStringLiteral("color"), colorText(f.color));
+}
+
 void writeStyle(QXmlStreamWriter &w, const TextStyle &s)
 {
-    w.writeAttribute(QStringLiteral("font"), s.fontFamily);
-    w.writeAttribute(QStringLiteral("size"), numberText(s.pointSize));
-    if (s.bold)
-        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-    if (s.color != QColor(Qt::black))
-        w.writeAttribute(QStringLiteral("color"), colorText(s.color));
+    writeFont(w, s);
     w.writeAttribute(QStringLiteral("writing"), wordOf(s.writing, kWritings));
     w.writeAttribute(QStringLiteral("halign"), wordOf(s.halign, kHAligns));
     w.writeAttribute(QStringLiteral("valign"), wordOf(s.valign, kVAligns));
@@ -506,15 +592,16 @@ void writeRect(QXmlStreamWriter &w, const QRectF &r)
 struct ObjectWriter {
     QXmlStreamWriter &w;
 
-    void begin(const char *tag, const QString &name)
+    template <typename Kind>
+    void begin(const QString &name)
     {
-        w.writeStartElement(QLatin1StringView(tag));
+        w.writeStartElement(QLatin1StringView(Element<Kind>::tag));
         if (!name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), name);
     }
     void operator()(const TextBox &t)
     {
-        begin("text", t.name);
+        begin<TextBox>(t.name);
         writeRect(w, t.rect);
         writeStyle(w, t.style);
         w.writeCharacters(t.text);
@@ -522,7 +609,7 @@ struct ObjectWriter {
     }
     void operator()(const PostalCodeBoxes &p)
     {
-        begin("postal-code", p.name);
+        begin<PostalCodeBoxes>(p.name);
         QStringList lefts;
         for (double left : p.boxLefts)
             lefts << numberText(left);
@@ -530,12 +617,7 @@ struct ObjectWriter {
         w.writeAttribute(QStringLiteral("y"), numberText(p.top));
         w.writeAttribute(QStringLiteral("width"), numberText(p.boxSize.width()));
         w.writeAttribute(QStringLiteral("height"), numberText(p.boxSize.height()));
-        w.writeAttribute(QStringLiteral("font"), p.fontFamily);
-        w.writeAttribute(QStringLiteral("size"), numberText(p.pointSize));
-        if (p.bold)
-            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-        if (p.color != QColor(Qt::black))
-            w.writeAttribute(QStringLiteral("color"), colorText(p.color));
+        writeFont(w, p);
         if (p.drawFrames) {
             w.writeAttribute(QStringLiteral("frame"), QStringLiteral("true"));
             w.writeAttribute(QStringLiteral("frame-color"), colorText(p.frameColor));
@@ -546,7 +628,7 @@ struct ObjectWriter {
     }
     void operator()(const Picture &p)
     {
-        begin("picture", p.name);
+        begin<Picture>(p.name);
         writeRect(w, p.rect);
         if (!p.field.isEmpty())
             w.writeAttribute(QStringLiteral("field"), p.field);
@@ -558,7 +640,7 @@ struct ObjectWriter {
     }
     void operator()(const Line &l)
     {
-        begin("line", l.name);
+        begin<Line>(l.name);
         w.writeAttribute(QStringLiteral("x1"), numberText(l.from.x()));
         w.writeAttribute(QStringLiteral("y1"), numberText(l.from.y()));
         w.writeAttribute(QStringLiteral("x2"), numberText(l.to.x()));
@@ -569,14 +651,9 @@ struct ObjectWriter {
     }
     void operator()(const NameBlock &n)
     {
-        begin("name-block", n.name);
+        begin<NameBlock>(n.name);
         writeRect(w, n.rect);
-        w.writeAttribute(QStringLiteral("font"), n.fontFamily);
-        w.writeAttribute(QStringLiteral("size"), numberText(n.pointSize));
-        if (n.bold)
-            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
-        if (n.color != QColor(Qt::black))
-            w.writeAttribute(QStringLiteral("color"), colorText(n.color));
+        writeFont(w, n);
         w.writeAttribute(QStringLiteral("writing"), wordOf(n.writing, kWritings));
         w.writeAttribute(QStringLiteral("vertical-conversion"), n.verticalConversion ? QStringLiteral("true") : QStringLiteral("false"));
         const std::pair<const char *, const QString *> parts[] = {
@@ -589,7 +666,7 @@ struct ObjectWriter {
     }
     void operator()(const Rectangle &r)
     {
-        begin("rect", r.name);
+        begin<Rectangle>(r.name);
         writeRect(w, r.rect);
         w.writeAttribute(QStringLiteral("line-width"), numberText(r.lineWidth));
         w.writeAttribute(QStringLiteral("color"), colorText(r.color));

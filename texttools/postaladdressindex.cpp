@@ -4,53 +4,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace texttools {
 
 namespace {
 
-constexpr std::u16string_view kKanjiDigits = u"〇一二三四五六七八九";
-
-bool isKanjiNumeral(QChar c)
+bool isDigit(QChar c)
 {
-    return c == u'十' || kKanjiDigits.find(c.unicode()) != std::u16string_view::npos;
-}
-
-// 一 to 九十九, written with 十 or digit by digit (一〇); 0 when it is neither.
-int kanjiNumber(QStringView text)
-{
-    const qsizetype ten = text.indexOf(u'十');
-    auto digit = [](QStringView one) {
-        return one.size() == 1 ? int(kKanjiDigits.find(one.front().unicode())) : -1;
-    };
-    if (ten < 0) {
-        if (text.size() > 2)
-            return 0;
-        int value = 0;
-        for (QChar c : text)
-            value = value * 10 + int(kKanjiDigits.find(c.unicode()));
-        return value;
-    }
-    const QStringView before = text.left(ten);
-    const QStringView after = text.mid(ten + 1);
-    const int tens = before.isEmpty() ? 1 : digit(before);
-    const int units = after.isEmpty() ? 0 : digit(after);
-    if (tens <= 0 || units < 0)
-        return 0;
-    return tens * 10 + units;
-}
-
-QString fullWidthDigits(int value)
-{
-    QString text = QString::number(value);
-    for (QChar &c : text)
-        c = QChar(char16_t(c.unicode() - u'0' + u'０'));
-    return text;
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\u3000';
+    return c >= u'０' && c <= u'９';
 }
 
 // After the town: a 丁目 number, full-width digits then 丁目, a dash or the end.
@@ -64,7 +27,7 @@ ChomeNumber chomeNumberAt(QStringView text)
     ChomeNumber n;
     qsizetype end = 0;
     int value = 0;
-    while (end < text.size() && end < 3 && text[end] >= u'０' && text[end] <= u'９')
+    while (end < text.size() && end < 3 && isDigit(text[end]))
         value = value * 10 + (text[end++].unicode() - u'０');
     if (end == 0)
         return n;
@@ -79,44 +42,61 @@ ChomeNumber chomeNumberAt(QStringView text)
     return n;
 }
 
-// Whether matchingForm() can differ from the text: most town names are kept as they are.
-bool mayChangeForMatching(QStringView text)
+// What follows a city when the address has no town of its own: a house
+// number ("２４８", "甲２１４５", "無番地").
+bool isHouseNumber(QStringView rest)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F) || u == u'\u3000' || u == u'ヶ' || u == u'丁';
-    });
+    if (rest.isEmpty() || isDigit(rest.front()) || rest.startsWith(u"番地") || rest.startsWith(u"無番地"))
+        return true;
+    static constexpr std::u16string_view kLots = u"甲乙丙";
+    return rest.size() > 1 && kLots.find(rest.front().unicode()) != std::u16string_view::npos && isDigit(rest[1]);
 }
+
+// The direction that ends a Kyoto street part: "烏丸通七条下る", "四条通高倉西入".
+qsizetype directionEnd(QStringView text)
+{
+    static constexpr std::u16string_view kDirections[] = {u"上る", u"上ル",   u"上がる", u"下る",
+                                                          u"下ル", u"下がる", u"東入る", u"東入ル",
+                                                          u"東入", u"西入る", u"西入ル", u"西入"};
+    for (std::u16string_view direction : kDirections) {
+        if (text.startsWith(QStringView(direction)))
+            return qsizetype(direction.size());
+    }
+    return 0;
+}
+
+// The city without the 郡 it lies in: "西牟婁郡串本町" as "串本町".
+QStringView withoutGun(QStringView city)
+{
+    const qsizetype gun = city.indexOf(u'郡');
+    return gun > 0 && gun + 1 < city.size() ? city.mid(gun + 1) : QStringView();
+}
+
+qsizetype commonStart(QStringView a, QStringView b)
+{
+    qsizetype n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// How near a town is to what follows the city, when no town matched: the
+// longest start they share, or the town found whole a little later (after a
+// word the table does not write).
+qsizetype nearness(QStringView key, QStringView rest)
+{
+    qsizetype score = commonStart(key, rest);
+    if (key.size() >= 2 && score < key.size()) {
+        const qsizetype at = rest.left(key.size() + 12).indexOf(key);
+        if (at > 0)
+            score = std::max(score, key.size());
+    }
+    return score;
+}
+
+constexpr qsizetype kNearestTowns = 6;
 
 } // namespace
-
-QString matchingForm(QStringView text)
-{
-    if (!mayChangeForMatching(text))
-        return text.toString();
-
-    const QString wide = HanKanaToZen(HanEisuToZen(text.toString()));
-    QString form;
-    form.reserve(wide.size());
-    for (qsizetype i = 0; i < wide.size(); ++i) {
-        QChar c = wide[i];
-        if (isBlank(c))
-            continue;
-        if (c == u'ヶ')
-            c = u'ケ';
-        if (c == u'丁' && i + 1 < wide.size() && wide[i + 1] == u'目') {
-            qsizetype start = form.size();
-            while (start > 0 && isKanjiNumeral(form[start - 1]))
-                --start;
-            if (const int value = start < form.size() ? kanjiNumber(QStringView(form).mid(start)) : 0; value > 0) {
-                form.truncate(start);
-                form += fullWidthDigits(value);
-            }
-        }
-        form += c;
-    }
-    return form;
-}
 
 PostalAddressIndex::PostalAddressIndex(const std::vector<PostalRow> &rows)
 {
@@ -151,6 +131,10 @@ PostalAddressIndex::City &PostalAddressIndex::cityOf(QByteArrayView prefectureUt
     for (const QString &key : {matchingForm(QString(prefecture + name)), matchingForm(name)}) {
         m_citiesByKey.insert(key, m_current);
         m_longestCityKey = std::max(m_longestCityKey, key.size());
+    }
+    if (const QStringView shortName = withoutGun(name); !shortName.isEmpty()) {
+        for (const QString &key : {matchingForm(QString(prefecture + shortName.toString())), matchingForm(shortName)})
+            m_citiesWithoutGun[key].append(m_current);
     }
     return m_cities.back();
 }
@@ -237,9 +221,14 @@ void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, qu
     place.keyLength = place.townLength;
     std::optional<QString> key;
     if (mayChangeForMatching(town)) {
-        if (QString form = matchingForm(town); form != town)
+        // A town always follows its city's name, whose last character is a kanji.
+        QString form =
+            town.startsWith(u'ノ') ? matchingForm(QString(u'町' + town.toString())).mid(1) : matchingForm(town);
+        if (form != town)
             key = std::move(form);
     }
+    if (!town.isEmpty())
+        city.hasTowns = true;
     m_text.truncate(townStart + place.townLength);
     if (key) {
         place.key = quint32(m_text.size());
@@ -259,57 +248,171 @@ void PostalAddressIndex::addPlace(City &city, quint32 zipCode, quint32 order, qu
     ++m_placeCount;
 }
 
-QList<PostalMatch> PostalAddressIndex::find(QStringView line) const
+struct PostalAddressIndex::TownHit {
+    const City *city;
+    const Place *place;
+    bool townNotFound = false;
+};
+
+void PostalAddressIndex::citiesAt(const QString &head, std::vector<int> &cities) const
 {
-    struct Hit {
-        const City *city;
-        const Place *place;
-    };
+    cities.clear();
+    for (auto it = m_citiesByKey.constFind(head); it != m_citiesByKey.cend() && it.key() == head; ++it)
+        cities.push_back(*it);
+    if (!cities.empty())
+        return;
+    // Without its 郡, a name only one city has.
+    const auto shortened = m_citiesWithoutGun.constFind(head);
+    if (shortened != m_citiesWithoutGun.cend() && shortened->size() == 1)
+        cities.push_back(shortened->front());
+}
+
+void PostalAddressIndex::townStarts(const City &city, QStringView rest, std::vector<qsizetype> &starts) const
+{
+    starts.assign(1, 0);
+    // The table writes its towns without 字 (大字 is folded away already).
+    if (rest.startsWith(u'字'))
+        starts.push_back(1);
+    if (city.prefecture != u"京都府")
+        return;
+    // Kyoto's street part before the town: "寺町通御池上る", "烏丸通七条下る東入".
+    constexpr qsizetype kLongestStreetPart = 24;
+    for (qsizetype i = 1; i < std::min(rest.size(), kLongestStreetPart); ++i) {
+        if (const qsizetype length = directionEnd(rest.mid(i)); length > 0) {
+            qsizetype end = i + length;
+            while (const qsizetype more = directionEnd(rest.mid(end)))
+                end += more;
+            starts.push_back(end);
+            return;
+        }
+    }
+}
+
+QList<PostalMatch> PostalAddressIndex::matchesOf(std::vector<TownHit> hits) const
+{
+    std::stable_sort(hits.begin(), hits.end(), [](const TownHit &a, const TownHit &b) {
+        return a.townNotFound != b.townNotFound ? a.townNotFound : a.place->order < b.place->order;
+    });
+    QList<PostalMatch> matches;
+    for (const TownHit &hit : hits) {
+        const QString zipCode = QStringLiteral("%1").arg(hit.place->zipCode, 7, 10, QLatin1Char('0'));
+        const bool known =
+            std::any_of(matches.cbegin(), matches.cend(), [&](const PostalMatch &m) { return m.zipCode == zipCode; });
+        if (!known)
+            matches.append(
+                {zipCode,
+                 hit.city->prefecture + hit.city->name + text(hit.place->town, hit.place->townLength).toString(),
+                 hit.townNotFound});
+    }
+    return matches;
+}
+
+PostalSearch PostalAddressIndex::search(QStringView line) const
+{
     const QString form = matchingForm(line);
-    std::vector<Hit> hits;
+    std::vector<TownHit> hits;
     qsizetype best = 0;
+    qsizetype longestCity = 0;
+    std::vector<int> cities;
+    std::vector<qsizetype> starts;
     for (qsizetype cityLength = 1; cityLength <= std::min(form.size(), m_longestCityKey); ++cityLength) {
-        const QString head = form.left(cityLength);
+        citiesAt(form.left(cityLength), cities);
+        if (!cities.empty())
+            longestCity = cityLength;
         const QStringView rest = QStringView(form).mid(cityLength);
-        for (auto it = m_citiesByKey.constFind(head); it != m_citiesByKey.cend() && it.key() == head; ++it) {
-            const City &city = m_cities[size_t(*it)];
+        for (const int cityId : cities) {
+            const City &city = m_cities[size_t(cityId)];
+            townStarts(city, rest, starts);
             for (quint32 id = city.firstPlace; id != kNoPlace; id = m_places[id].nextInCity) {
                 const Place &place = m_places[id];
                 const QStringView key = text(place.key, place.keyLength);
-                if (!rest.startsWith(key))
+                if (key.isEmpty())
                     continue;
-                qsizetype length = cityLength + key.size();
-                if (place.chomeCount > 0) {
-                    const ChomeNumber chome = chomeNumberAt(rest.mid(key.size()));
-                    if (chome.value >= 0) {
-                        const auto first = m_chome.cbegin() + place.chome;
-                        const bool within = std::any_of(first, first + place.chomeCount,
-                                                        [&](const ChomeRange &r) { return r.contains(chome.value); });
-                        if (!within)
-                            continue;
-                        length += chome.length;
+                qsizetype length = 0;
+                for (const qsizetype start : starts) {
+                    const QStringView from = rest.mid(start);
+                    if (!from.startsWith(key))
+                        continue;
+                    qsizetype matched = cityLength + start + key.size();
+                    if (place.chomeCount > 0) {
+                        const ChomeNumber chome = chomeNumberAt(from.mid(key.size()));
+                        if (chome.value >= 0) {
+                            const auto first = m_chome.cbegin() + place.chome;
+                            const bool within = std::any_of(first, first + place.chomeCount, [&](const ChomeRange &r) {
+                                return r.contains(chome.value);
+                            });
+                            if (!within)
+                                continue;
+                            matched += chome.length;
+                        }
                     }
+                    length = std::max(length, matched);
                 }
+                if (length == 0 || length < best)
+                    continue;
                 if (length > best) {
                     best = length;
                     hits.clear();
                 }
-                if (length == best)
-                    hits.push_back({&city, &place});
+                hits.push_back({&city, &place});
             }
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.place->order < b.place->order; });
-    QList<PostalMatch> matches;
-    for (const Hit &hit : hits) {
-        const QString zipCode = QStringLiteral("%1").arg(hit.place->zipCode, 7, 10, QLatin1Char('0'));
-        const bool known = std::any_of(matches.cbegin(), matches.cend(),
-                                       [&](const PostalMatch &m) { return m.zipCode == zipCode; });
-        if (!known)
-            matches.append({zipCode, hit.city->prefecture + hit.city->name
-                                         + text(hit.place->town, hit.place->townLength).toString()});
+    if (!hits.empty())
+        return {PostalSearch::Outcome::Found, matchesOf(std::move(hits))};
+    if (longestCity == 0)
+        return {};
+
+    // No town matched: the city's own code, asked about unless it is plainly meant.
+    citiesAt(form.left(longestCity), cities);
+    const QStringView rest = QStringView(form).mid(longestCity);
+    bool plain = true;
+    std::vector<std::pair<qsizetype, TownHit>> near;
+    for (const int cityId : cities) {
+        const City &city = m_cities[size_t(cityId)];
+        townStarts(city, rest, starts);
+        const bool houseNumber = isHouseNumber(rest.mid(rest.startsWith(u'字') ? 1 : 0));
+        const bool townNotFound = city.hasTowns && !houseNumber;
+        plain = plain && !townNotFound;
+        for (quint32 id = city.firstPlace; id != kNoPlace; id = m_places[id].nextInCity) {
+            const Place &place = m_places[id];
+            const QStringView key = text(place.key, place.keyLength);
+            if (key.isEmpty()) {
+                hits.push_back({&city, &place, townNotFound});
+                continue;
+            }
+            if (!townNotFound)
+                continue;
+            qsizetype score = 0;
+            for (const qsizetype start : starts)
+                score = std::max(score, nearness(key, rest.mid(start)));
+            if (score > 0)
+                near.push_back({score, {&city, &place}});
+        }
     }
-    return matches;
+    if (plain && !hits.empty())
+        return {PostalSearch::Outcome::Found, matchesOf(std::move(hits))};
+    std::stable_sort(near.begin(), near.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<PostalMatch> matches = matchesOf(std::move(hits));
+    std::vector<TownHit> nearest;
+    for (const auto &[score, hit] : near) {
+        nearest.push_back(hit);
+        if (qsizetype(nearest.size()) >= kNearestTowns * 2)
+            break;
+    }
+    // The nearest first, then by their order in the table.
+    QList<PostalMatch> towns;
+    for (const TownHit &hit : nearest) {
+        const QList<PostalMatch> one = matchesOf({hit});
+        const bool known = std::any_of(matches.cbegin(), matches.cend(),
+                                       [&](const PostalMatch &m) { return m.zipCode == one.front().zipCode; }) ||
+                           std::any_of(towns.cbegin(), towns.cend(),
+                                       [&](const PostalMatch &m) { return m.zipCode == one.front().zipCode; });
+        if (!known && towns.size() < kNearestTowns)
+            towns.append(one.front());
+    }
+    matches.append(towns);
+    return {PostalSearch::Outcome::TownNotFound, matches};
 }
 
 } // namespace texttools

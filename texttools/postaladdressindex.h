@@ -1,5 +1,6 @@
 #pragma once
 
+#include "placenameform.h"
 #include "townarea.h"
 
 #include <QHash>
@@ -12,18 +13,31 @@
 
 namespace texttools {
 
-// The form in which address text is compared: blanks (half-width, ideographic,
-// tabs) dropped, half-width letters, digits and katakana made full-width,
-// ヶ read as ケ, and a kanji number before 丁目 written in digits
-// ("二十一丁目" as "２１丁目").
-QString matchingForm(QStringView text);
-
 // A postal code found for an address: seven digits, and the address its place
 // gives (prefecture, city, town).
 struct PostalMatch {
     QString zipCode;
     QString address;
+    // The city's code for the towns the table does not list, offered because
+    // the words after the city match none of its towns: a guess to confirm.
+    bool townNotFound = false;
     friend bool operator==(const PostalMatch &, const PostalMatch &) = default;
+};
+
+// What a reverse search found.
+struct PostalSearch {
+    enum class Outcome {
+        // Not even a city matches the start of the line.
+        NoCity,
+        // The codes of the town; or of the city, where nothing or only a house
+        // number follows it, or where one code is the whole city's.
+        Found,
+        // Words follow the city that match none of its towns: the city's own
+        // code (marked) and the nearest towns, if any.
+        TownNotFound,
+    };
+    Outcome outcome = Outcome::NoCity;
+    QList<PostalMatch> matches;
 };
 
 // Finds postal codes from the start of an address line: every place of the
@@ -44,11 +58,17 @@ public:
     // Room for a table of about this many rows.
     void reserve(qsizetype rows);
 
-    // The codes whose place matches the longest start of line: prefecture (or
-    // not) + city + town, then the 丁目 number when the place is limited to
-    // some 丁目. A place for the city alone matches any rest of it. Codes in
-    // table order, each once; empty when not even a city matches.
-    QList<PostalMatch> find(QStringView line) const;
+    // The codes whose place matches the longest start of line, both in
+    // matchingForm(): prefecture (or not) + city + town, then the 丁目 number
+    // when the place is limited to some 丁目. The city may be written without
+    // its 郡 where no other city of the prefecture (or, without the
+    // prefecture, of the country) has that name. Before the town, 字 and, in
+    // Kyoto, the street part ("寺町通御池上る") are passed over. The city's own
+    // code answers alone only when nothing or a house number follows the
+    // city. Codes in table order, each once.
+    PostalSearch search(QStringView line) const;
+    // The codes search() offers, whatever the outcome.
+    QList<PostalMatch> find(QStringView line) const { return search(line).matches; }
 
     qsizetype placeCount() const { return m_placeCount; }
 
@@ -72,7 +92,14 @@ private:
         QString name;
         quint32 firstPlace = kNoPlace;
         quint32 lastPlace = kNoPlace;
+        bool hasTowns = false; // not only the city's own codes
     };
+    struct TownHit;
+    // The cities whose key is the start of the line's form of this length.
+    void citiesAt(const QString &head, std::vector<int> &cities) const;
+    // Where the town may begin in rest: at once, after 字, after a Kyoto street part.
+    void townStarts(const City &city, QStringView rest, std::vector<qsizetype> &starts) const;
+    QList<PostalMatch> matchesOf(std::vector<TownHit> hits) const;
 
     City &cityOf(QByteArrayView prefecture, QByteArrayView city);
     // Appends text to m_text, giving where it starts.
@@ -86,6 +113,7 @@ private:
     std::vector<Place> m_places;
     QHash<QString, int> m_cityIds;             // prefecture and city as stored
     QMultiHash<QString, int> m_citiesByKey;    // their matching forms, with and without the prefecture
+    QHash<QString, QList<int>> m_citiesWithoutGun; // the same for cities in a 郡, the 郡 left out
     QString m_text;
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};

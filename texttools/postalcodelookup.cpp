@@ -118,6 +118,16 @@ QString postalTableEmptyMessage()
     return QStringLiteral("郵便番号の表が空です。寄り道で KEN_ALL.CSV から作ってください。");
 }
 
+QString townNotFoundMessage()
+{
+    return QStringLiteral("町域が見つかりませんでした。");
+}
+
+QString townNotFoundMark()
+{
+    return QStringLiteral("（町域が見つかりません）");
+}
+
 QString zipCodeFromShownText(const QString &shownCode)
 {
     QString code = shownCode;
@@ -262,20 +272,36 @@ LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCod
     requireOpenZipTable(dm);
     store::Dataset &addresses = dm.DBTableJushoroku();
     const AddressLineColumns columns = addressLineColumns(side);
-    const QList<PostalMatch> found = index.get(dm.database()).find(addresses.text(columns.line1));
-    if (found.isEmpty()) {
+    const PostalSearch search = index.get(dm.database()).search(addresses.text(columns.line1));
+    const QList<PostalMatch> &found = search.matches;
+    if (search.outcome == PostalSearch::Outcome::NoCity) {
         tellNotFound(dm, prompter, QStringLiteral("郵便番号が見つかりませんでした。"));
         return LookupOutcome::NotFound;
     }
+    if (found.isEmpty()) {
+        prompter.warning(townNotFoundMessage());
+        return LookupOutcome::NotFound;
+    }
+    // The city's own code for a town the table does not list is never written
+    // unasked: the card would go out with a plausible wrong code.
+    const bool guess = search.outcome == PostalSearch::Outcome::TownNotFound;
     qsizetype chosen = 0;
-    if (found.size() > 1) {
+    if (found.size() > 1 || guess) {
         QStringList items;
         for (const PostalMatch &match : found)
-            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address;
-        const std::optional<qsizetype> choice = prompter.chooseFromList(
-            QStringLiteral("郵便番号の選択"),
-            QStringLiteral("この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
-            items);
+            items << shownPostalCode(match.zipCode) + u'\u3000' + match.address +
+                         (match.townNotFound ? townNotFoundMark() : QString());
+        const std::optional<qsizetype> choice =
+            guess
+                ? prompter.chooseFromList(
+                      QStringLiteral("郵便番号の選択"),
+                      QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
+                      items)
+                : prompter.chooseFromList(
+                      QStringLiteral("郵便番号の選択"),
+                      QStringLiteral(
+                          "この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
+                      items);
         if (!choice || *choice < 0 || *choice >= found.size())
             return LookupOutcome::Declined;
         chosen = *choice;

@@ -29,6 +29,12 @@ enum class LookupOutcome {
 QString postalTablePreparingMessage();
 QString postalTableEmptyMessage();
 
+// What the reverse lookup says when words follow the city that match none of
+// its towns and nothing near them is found; and the mark of the city's own
+// code in the list offered then.
+QString townNotFoundMessage();
+QString townNotFoundMark();
+
 // The code to search for: the text of the postal-code box as it shows it
 // ("100-0001", or "100-00__" while digits are missing) without its hyphens.
 QString zipCodeFromShownText(const QString &shownCode);
@@ -86,7 +92,10 @@ QString shownPostalCode(const QString &zipCode);
 
 // Fills the postal code of the chosen address of the current record from its
 // line 1; nothing found in a table without rows is told as above. Several
-// codes matching equally: asks which one, in table order.
+// codes matching equally: asks which one, in table order. Words after the
+// city that match no town: asks even for one code, the city's own marked
+// townNotFoundMark(), then the nearest towns; or, with none to offer, says
+// townNotFoundMessage().
 // Asks before replacing another code the box shows (shownCode). Begins editing
 // only once a code is found and the user agreed; never posts. A table that is
 // not open throws StoreError.

@@ -271,7 +271,9 @@ QList<TownPlace> townPlaces(QStringView city, QStringView townArea)
 
     if (base == u"以下に掲載がない場合")
         return {TownPlace{}};
-    if (base.endsWith(u"番地がくる場合")) {
+    // "Xの次に番地がくる場合", "Xの次に６６４番地以降がくる場合": a remark on how
+    // the house numbers of X are written, never part of an address.
+    if (base.endsWith(u"がくる場合") && base.indexOf(u"の次に") > 0) {
         const qsizetype next = base.indexOf(u"の次に");
         const QString x = next > 0 ? base.left(next) : QString();
         return {TownPlace{isOwnName(city, x) ? QString() : x, {}}};

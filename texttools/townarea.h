@@ -96,8 +96,9 @@ struct TownPlace {
 
 // The places of one (joined) town area of a city, in the order written:
 // - "以下に掲載がない場合" (the city's code for addresses not listed) and
-//   "Xの次に番地がくる場合" or "X一円" where X is the city's own name give the
-//   city alone; "Xの次に番地がくる場合" with another X gives the town X;
+//   "Xの次に…がくる場合" (番地, ６６４番地以降, …) or "X一円" where X is the
+//   city's own name give the city alone; "Xの次に…がくる場合" with another X
+//   gives the town X;
 //   a town really called 一円 stays;
 // - bracketed notes are dropped, also an unclosed one; a note that is only a
 //   丁目 list or range becomes the place's 丁目 limit;

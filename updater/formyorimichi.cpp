@@ -1,12 +1,12 @@
 #include "formyorimichi.h"
 
-#include "busycursor.h"
 #include "kenallimport.h"
 #include "linklabel.h"
-#include "progressbarsink.h"
 #include "tabledirectory.h"
 
 #include "store/guardedhandler.h"
+#include "guisupport/overridecursor.h"
+#include "guisupport/progressbarprogress.h"
 #include "store/storeerror.h"
 
 #include <QCoreApplication>
@@ -65,32 +65,32 @@ public:
 
     void warning(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         m_prompter.warning(text);
     }
     bool confirmYesNo(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         return m_prompter.confirmYesNo(text);
     }
     bool confirmOkCancel(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         return m_prompter.confirmOkCancel(text);
     }
     Answer confirmYesNoCancel(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         return m_prompter.confirmYesNoCancel(text);
     }
     void information(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         m_prompter.information(text);
     }
     void error(const QString &text) override
     {
-        const BusyCursorPause pause;
+        const guisupport::OverrideCursorPause pause;
         m_prompter.error(text);
     }
 
@@ -299,9 +299,9 @@ FormYorimichi::RunEnd FormYorimichi::runImport(QString &failure)
 {
     // The run takes the thread: input that arrives meanwhile waits, and the
     // modal box that always follows a run turns it away.
-    const BusyCursor busy;
+    const guisupport::OverrideCursor busy(Qt::WaitCursor);
     PausingPrompter prompter(m_prompter);
-    ProgressBarSink progress(*ProgressBar1);
+    guisupport::ProgressBarProgress progress(*ProgressBar1);
     try {
         return importKenAll(m_tableDirectory, LMDFileOpenEdit1->text(), progress, prompter).replaced ? RunEnd::Replaced
                                                                                                       : RunEnd::Kept;

@@ -120,12 +120,12 @@ bool confirmShrink(store::Prompter &prompter, int rows, int previousRows)
 
 // The run itself, on a file already opened at its start; csvName names it in messages.
 ImportResult importOpened(const QString &tableDirectory, QIODevice &file, const QString &csvName,
-                          ProgressSink &progress, store::Prompter &prompter)
+                          store::Progress &progress, store::Prompter &prompter)
 {
     const QString tableFileName = QString::fromLatin1(store::kZipAddrsFileName);
     const int lineCount = countLines(file, csvName);
-    progress.setPosition(0);
-    progress.setMaximum(lineCount);
+    progress.setDone(0);
+    progress.setTotal(lineCount);
 
     PendingTableFile pending(tableDirectory, tableFileName);
     int rows = 0;
@@ -157,7 +157,8 @@ ImportResult importOpened(const QString &tableDirectory, QIODevice &file, const 
                     [&] { writer->append(fields); });
                 ++rows;
             }
-            progress.advance();
+            if (!progress.advance())
+                throw StoreError(QStringLiteral("中止しました。"));
         }
         if (rows == 0)
             throw StoreError(QStringLiteral("郵便番号データのファイルに郵便番号の行がありません: %1").arg(csvName));
@@ -180,7 +181,7 @@ void prepareTableDirectory(const QString &tableDirectory)
 
 } // namespace
 
-ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, store::Progress &progress,
                           store::Prompter &prompter)
 {
     prepareTableDirectory(tableDirectory);
@@ -189,7 +190,7 @@ ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath,
     return importOpened(tableDirectory, file, csvPath, progress, prompter);
 }
 
-ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, ProgressSink &progress,
+ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, store::Progress &progress,
                              store::Prompter &prompter)
 {
     prepareTableDirectory(tableDirectory);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progresssink.h"
+#include "store/progress.h"
 
 #include "store/prompter.h"
 
@@ -26,14 +26,14 @@ struct ImportResult {
 // prompter asks before it replaces the table.
 //
 // Temporary files that killed runs left in the directory are removed first.
-// The progress sink gets position 0, then the line count as maximum, then one
-// step per line. The file is read a block at a time, never whole.
-ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, ProgressSink &progress,
+// The progress starts at 0, gets the line count as its total, then one step
+// per line; a watcher that asks to stop ends the run with 「中止しました。」. The file is read a block at a time, never whole.
+ImportResult importKenAll(const QString &tableDirectory, const QString &csvPath, store::Progress &progress,
                           store::Prompter &prompter);
 
 // The same from the KEN_ALL.CSV inside the postal service's zip, which is
 // unpacked into memory first with unpackKenAll()'s checks and limit.
-ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, ProgressSink &progress,
+ImportResult importKenAllZip(const QString &tableDirectory, const QString &zipPath, store::Progress &progress,
                              store::Prompter &prompter);
 
 } // namespace yorimichi

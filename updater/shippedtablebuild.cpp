@@ -1,8 +1,8 @@
 #include "shippedtablebuild.h"
 
 #include "kenallimport.h"
-#include "progresssink.h"
 
+#include "store/progress.h"
 #include "store/prompter.h"
 #include "store/storeerror.h"
 
@@ -12,19 +12,13 @@ namespace yorimichi {
 
 namespace {
 
-struct Stopped {};
-
 // Nobody watches this run; the only thing it listens for is the stop.
-class StoppableProgress final : public ProgressSink {
+class StoppableProgress final : public store::Progress {
 public:
     explicit StoppableProgress(const std::atomic<bool> &stop) : m_stop(stop) {}
-    void setPosition(int) override {}
-    void setMaximum(int) override {}
-    void advance() override
-    {
-        if (m_stop.load(std::memory_order_relaxed))
-            throw Stopped{};
-    }
+
+protected:
+    bool doneChanged() override { return !m_stop.load(std::memory_order_relaxed); }
 
 private:
     const std::atomic<bool> &m_stop;
@@ -68,8 +62,6 @@ void ShippedTableBuild::start(const QString &tableDirectory, const QString &zipP
             built = importKenAllZip(tableDirectory, zipPath, progress, prompter).replaced;
         } catch (const store::StoreError &e) {
             failure = e.message();
-        } catch (const Stopped &) {
-            failure = QStringLiteral("中止しました。");
         } catch (const std::exception &e) {
             failure = QString::fromLocal8Bit(e.what());
         }

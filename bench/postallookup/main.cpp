@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir directory;
     try {
-        yorimichi::NoProgress progress;
+        store::NoProgress progress;
         bench::ConsolePrompter prompter;
         yorimichi::importKenAll(directory.path(), arguments.at(1), progress, prompter);
         store::SqliteDb db(QStringLiteral(":memory:"));

@@ -21,6 +21,7 @@
 #include "bench/support/benchmeasures.h"
 #include "store/dtmjushoroku.h"
 #include "mainwin/formjushoroku.h"
+#include "mainwin/harunireassembly.h"
 #include "mainwin/harunireprogram.h"
 #include "mainwin/messageboxprompter.h"
 
@@ -41,7 +42,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -97,23 +97,21 @@ public:
     QString chooseSaveFile(const QString &, const QString &) override { return saveAs; }
 };
 
-// The window and data module as the program makes them.
+// The window and data module as the program assembles them, without its
+// extras, which the start-up figures measure through the program itself.
 struct Session {
-    explicit Session(const QString &folder)
+    explicit Session(const QString &folder) : assembly(prompter, options(folder)), form(&assembly.window())
     {
-        form = std::make_unique<mainwin::TFormJushoroku>(prompter);
-        prompter.setParentWindow(form.get());
-        dataModule = std::make_unique<store::TDtmJushoroku>(prompter, folder);
-        form->setDataModule(dataModule.get());
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        if (!QTest::qWaitForWindowExposed(form))
             std::fprintf(stderr, "the window was not exposed\n");
         QApplication::processEvents();
     }
-    ~Session()
+    static mainwin::AssemblyOptions options(const QString &folder)
     {
-        dataModule.reset();
-        form.reset();
+        mainwin::AssemblyOptions options;
+        options.firstArgument = folder;
+        return options;
     }
     template <typename T = QWidget>
     T *find(const char *name) const
@@ -123,11 +121,12 @@ struct Session {
             qFatal("no control %s", name);
         return found;
     }
-    store::Dataset &addresses() { return dataModule->DBTableJushoroku(); }
+    store::Dataset &addresses() { return assembly.dataModule().DBTableJushoroku(); }
+    store::TDtmJushoroku &dataModule() { return assembly.dataModule(); }
 
     BenchPrompter prompter;
-    std::unique_ptr<mainwin::TFormJushoroku> form;
-    std::unique_ptr<store::TDtmJushoroku> dataModule;
+    mainwin::HarunireAssembly assembly;
+    mainwin::TFormJushoroku *const form;
 };
 
 // One piece of work done to the window and everything it repaints as a result.
@@ -193,12 +192,12 @@ int runChild(const QString &mode, const QString &folder, int argc, char **argv)
     QApplication::processEvents();
     std::vector<qint64> owners;
     {
-        store::SqliteStatement query = session.dataModule->database().prepare(
+        store::SqliteStatement query = session.dataModule().database().prepare(
             QStringLiteral("SELECT DISTINCT MasterCounter FROM \"Gazou\".\"Gazou\" ORDER BY MasterCounter"));
         while (query.step())
             owners.push_back(query.columnInt(0));
     }
-    store::Dataset &photos = session.dataModule->DBTableGazou();
+    store::Dataset &photos = session.dataModule().DBTableGazou();
     auto *nextPhoto = session.find<QAbstractButton>("CaptionDBNavi1_Next");
     int shown = 0;
     for (qint64 owner : owners) {
@@ -313,7 +312,7 @@ int main(int argc, char **argv)
     std::vector<double> scanTimes;
     for (int round = 0; round < rounds; ++round) {
         scanTimes.push_back(timed([&] {
-            store::SqliteStatement scan = session.dataModule->database().prepare(
+            store::SqliteStatement scan = session.dataModule().database().prepare(
                 QStringLiteral("SELECT rowid, Hurigana FROM \"Jusho\".\"Jusho\" WHERE IsDispData = 1"));
             qsizetype characters = 0;
             while (scan.step())

@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "no temporary directory: %s\n", qPrintable(directory.errorString()));
             return 1;
         }
-        yorimichi::NoProgress progress;
+        store::NoProgress progress;
         bench::ConsolePrompter prompter;
         QElapsedTimer timer;
         timer.start();

@@ -2,8 +2,8 @@
 
 #include "store/cp932.h"
 #include "store/dataset.h"
+#include "store/progress.h"
 #include "store/storeerror.h"
-#include "workprogress.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -213,7 +213,7 @@ QString csvFileNameWithSuffix(const QString &chosenFileName)
 }
 
 std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName,
-                                                        WorkProgress *progress)
+                                                        store::Progress *progress)
 {
     if (addresses.recordCount() == 0 || !addresses.first())
         return std::nullopt;
@@ -227,13 +227,13 @@ std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresse
     const int count = addresses.recordCount();
     for (int index = 0; index < count; ++index) {
         // Unless committed, the file goes with its temporary name.
-        if (progress && index % 256 == 0 && !progress->advance(index))
+        if (progress && index % 256 == 0 && !progress->setDone(index))
             return CsvExportSummary{path, buffer.replaced(), true};
         appendRecord(buffer, addresses, index);
         if (buffer.pendingSize() >= 64 * 1024)
             file.write(buffer.take());
     }
-    if (progress && !progress->advance(count))
+    if (progress && !progress->setDone(count))
         return CsvExportSummary{path, buffer.replaced(), true};
     file.write(buffer.take());
     file.commit();

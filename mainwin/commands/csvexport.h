@@ -5,11 +5,10 @@
 
 namespace store {
 class Dataset;
+class Progress;
 }
 
 namespace mainwin {
-
-class WorkProgress;
 
 struct CsvExportSummary {
     QString filePath;       // the file written, with the suffix added when it had none
@@ -35,7 +34,7 @@ QString csvFileNameWithSuffix(const QString &chosenFileName);
 // the export ends without touching the file (an earlier one stays as it was)
 // and the first shown record stays current.
 std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresses, const QString &chosenFileName,
-                                                        WorkProgress *progress = nullptr);
+                                                        store::Progress *progress = nullptr);
 
 // What the window says once the file is written.
 QString csvCompletionMessage(int replacedCharacters);

@@ -1,5 +1,6 @@
 #include "recordcopy.h"
 
+#include "mainwin/addressfields.h"
 #include "store/dataset.h"
 
 #include <QVariant>
@@ -9,27 +10,62 @@ namespace mainwin {
 
 namespace {
 
-// The copy buffer's columns, in the order they are read and written back.
-constexpr std::array<QStringView, 27> kCopiedColumns{
-    u"IsDispData",      u"Simei",        u"Hurigana",       u"SimeiKeisho",     u"Renmei",
-    u"RenmeiKeisho",    u"YubinBango",   u"Jusho1",         u"Jusho2",          u"TelNumber",
-    u"KeitaiNumber",    u"FaxNumber",    u"EMail",          u"Kaishamei",       u"KaishaHurigana",
-    u"Busho1",          u"Busho2",       u"Yakushokumei",   u"KaishaYubin",     u"KaishaJusho1",
-    u"KaishaJusho2",    u"KaishaTelNumber", u"KaishaFaxNumber", u"IsInsatu",    u"Sohusaki",
-    u"Tanjobi",         u"Bikou",
-};
+constexpr std::size_t copiedFieldCount()
+{
+    std::size_t count = 0;
+    for (const AddressField &field : kAddressFields)
+        count += field.copy == RecordCopy::Skipped ? 0 : 1;
+    return count;
+}
+
+// The copied fields' places in kAddressFields, in the order they are read
+// and written back.
+constexpr auto kCopiedFields = [] {
+    std::array<std::size_t, copiedFieldCount()> fields{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kAddressFieldCount; ++i) {
+        if (kAddressFields[i].copy != RecordCopy::Skipped)
+            fields[next++] = i;
+    }
+    return fields;
+}();
+
+QStringView columnOf(std::size_t field)
+{
+    const std::u16string_view column = kAddressFields[field].column;
+    return QStringView(column.data(), qsizetype(column.size()));
+}
 
 // The copy buffer: the current record's values of the copied columns.
 struct TCurrentRec {
-    std::array<QVariant, kCopiedColumns.size()> values;
+    std::array<QVariant, kCopiedFields.size()> values;
 };
 
 TCurrentRec readCurrentRec(const store::Dataset &addresses)
 {
     TCurrentRec rec;
-    for (size_t i = 0; i < kCopiedColumns.size(); ++i)
-        rec.values[i] = addresses.value(kCopiedColumns[i]);
+    for (size_t i = 0; i < kCopiedFields.size(); ++i)
+        rec.values[i] = addresses.value(columnOf(kCopiedFields[i]));
     return rec;
+}
+
+void writeBack(store::Dataset &addresses, std::size_t field, const QVariant &value)
+{
+    const QStringView column = columnOf(field);
+    switch (kAddressFields[field].copy) {
+    case RecordCopy::Skipped:
+        return;
+    case RecordCopy::Value:
+        addresses.setValue(column, value);
+        return;
+    case RecordCopy::ValueMarkedAsCopy:
+        addresses.setText(column, value.toString() + QStringLiteral(" (コピー)"));
+        return;
+    case RecordCopy::ValueUnlessEmpty:
+        if (!value.isNull())
+            addresses.setValue(column, value);
+        return;
+    }
 }
 
 } // namespace
@@ -43,16 +79,8 @@ bool copyCurrentRecord(store::Dataset &addresses)
     // rule fills in destination, creation date and marks before the copy does.
     if (!addresses.insert())
         return false;
-    for (size_t i = 0; i < kCopiedColumns.size(); ++i) {
-        const QStringView column = kCopiedColumns[i];
-        const QVariant &value = rec.values[i];
-        if (column == u"Simei")
-            addresses.setText(column, value.toString() + QStringLiteral(" (コピー)"));
-        else if (column == u"Tanjobi" && value.isNull())
-            continue; // an empty birthday stays empty
-        else
-            addresses.setValue(column, value);
-    }
+    for (size_t i = 0; i < kCopiedFields.size(); ++i)
+        writeBack(addresses, kCopiedFields[i], rec.values[i]);
     return true;
 }
 

@@ -1,115 +1,101 @@
 #include "addressgridcolumns.h"
 
+#include "mainwin/addressfields.h"
 #include "store/addresslayouts.h"
 
 namespace mainwin {
 
 namespace {
 
-const QStringList &destinations()
+CellEditor cellEditorFor(FieldEditor editor)
 {
-    static const QStringList items = {QStringLiteral("自宅"), QStringLiteral("勤務先")};
-    return items;
+    switch (editor) {
+    case FieldEditor::Line:
+    case FieldEditor::KanaLine:
+    case FieldEditor::PostalCode:
+        return CellEditor::Text;
+    case FieldEditor::Combo:
+        return CellEditor::Combo;
+    case FieldEditor::Date:
+        return CellEditor::Date;
+    case FieldEditor::Memo:
+        return CellEditor::Memo;
+    case FieldEditor::Check:
+        return CellEditor::CheckBox;
+    }
+    return CellEditor::Text;
 }
 
-const QStringList &honorifics()
+QString layoutCaption(const QString &column)
 {
-    static const QStringList items = {QStringLiteral("様"), QStringLiteral("御中")};
-    return items;
+    return store::jushoLayout().column(column).screenCaption();
 }
 
-GridColumn labelled(const char *field, CellEditor editor = CellEditor::Text, const QStringList &items = {})
+GridColumn addressListColumn(const AddressField &field)
 {
-    const QString name = QString::fromLatin1(field);
-    return {name, store::jushoLayout().column(name).screenCaption(), editor, items};
+    const QString column = columnName(field);
+    const QString caption =
+        field.addressListCaption.empty() ? layoutCaption(column) : fieldText(field.addressListCaption);
+    return {column, caption, cellEditorFor(field.editor), choiceItems(field.choices)};
+}
+
+// The remarks keep their line breaks only in a memo editor, and a date typed
+// as free text would be dropped when it does not read as a date.
+GridColumn printListColumn(const AddressField &field)
+{
+    const QString column = columnName(field);
+    if (field.printListChoices != Choices::None)
+        return {column, layoutCaption(column), CellEditor::Combo, choiceItems(field.printListChoices)};
+    return {column, layoutCaption(column), cellEditorFor(field.editor), choiceItems(field.choices)};
 }
 
 } // namespace
 
 const GridColumns &addressListColumns()
 {
-    // The home address reads 自宅 here, beside the workplace's columns.
-    static const GridColumns columns = {
-        labelled("IsDispData", CellEditor::CheckBox),
-        labelled("IsInsatu", CellEditor::CheckBox),
-        labelled("Simei"),
-        labelled("Hurigana"),
-        labelled("SimeiKeisho"),
-        labelled("Renmei"),
-        labelled("RenmeiKeisho"),
-        labelled("Sohusaki", CellEditor::Combo, destinations()),
-        labelled("YubinBango"),
-        {QStringLiteral("Jusho1"), QStringLiteral("自宅住所１"), CellEditor::Text, {}},
-        {QStringLiteral("Jusho2"), QStringLiteral("自宅住所２"), CellEditor::Text, {}},
-        labelled("TelNumber"),
-        labelled("KeitaiNumber"),
-        labelled("FaxNumber"),
-        labelled("EMail"),
-        labelled("Kaishamei"),
-        labelled("KaishaHurigana"),
-        labelled("Busho1"),
-        labelled("Busho2"),
-        labelled("Yakushokumei"),
-        labelled("KaishaYubin"),
-        labelled("KaishaJusho1"),
-        labelled("KaishaJusho2"),
-        labelled("KaishaTelNumber"),
-        labelled("KaishaFaxNumber"),
-        labelled("Aidagara"),
-        labelled("Oboegaki"),
-        labelled("Tanjobi", CellEditor::Date),
-        labelled("Seibetu"),
-        labelled("Bikou", CellEditor::Memo),
-        labelled("Sakuseibi", CellEditor::Date),
-        labelled("Kosinbi", CellEditor::Date),
-    };
+    static const GridColumns columns = [] {
+        GridColumns list;
+        for (const AddressField &field : kAddressFields)
+            list.push_back(addressListColumn(field));
+        return list;
+    }();
     return columns;
 }
 
 const GridColumns &printListColumns()
 {
-    // The remarks keep their line breaks only in a memo editor, and a date
-    // typed as free text would be dropped when it does not read as a date.
-    static const GridColumns columns = {
-        labelled("IsDispData", CellEditor::CheckBox),
-        labelled("IsInsatu", CellEditor::CheckBox),
-        labelled("Simei"),
-        labelled("Hurigana"),
-        labelled("SimeiKeisho", CellEditor::Combo, honorifics()),
-        labelled("Renmei"),
-        labelled("RenmeiKeisho", CellEditor::Combo, honorifics()),
-        labelled("YubinBango"),
-        labelled("Jusho1"),
-        labelled("Jusho2"),
-        labelled("TelNumber"),
-        labelled("KeitaiNumber"),
-        labelled("FaxNumber"),
-        labelled("EMail"),
-        labelled("Kaishamei"),
-        labelled("KaishaHurigana"),
-        labelled("Busho1"),
-        labelled("Busho2"),
-        labelled("Yakushokumei"),
-        labelled("KaishaYubin"),
-        labelled("KaishaJusho1"),
-        labelled("KaishaJusho2"),
-        labelled("KaishaTelNumber"),
-        labelled("KaishaFaxNumber"),
-        labelled("Sohusaki", CellEditor::Combo, destinations()),
-        labelled("Aidagara"),
-        labelled("Oboegaki"),
-        labelled("Tanjobi", CellEditor::Date),
-        labelled("Seibetu"),
-        labelled("Bikou", CellEditor::Memo),
-        labelled("Sakuseibi", CellEditor::Date),
-        labelled("Kosinbi", CellEditor::Date),
-    };
+    static const GridColumns columns = [] {
+        GridColumns list;
+        // A moved field follows the one it is placed after, wherever that is.
+        auto placeAfter = [&list](const QString &before, const GridColumn &column) {
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->field == before) {
+                    list.insert(it + 1, column);
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::vector<const AddressField *> moved;
+        for (const AddressField &field : kAddressFields) {
+            if (field.printListAfter.empty())
+                list.push_back(printListColumn(field));
+            else
+                moved.push_back(&field);
+        }
+        for (const AddressField *field : moved) {
+            if (!placeAfter(fieldText(field->printListAfter), printListColumn(*field)))
+                qFatal("print list: %s follows a field the list does not have", qPrintable(columnName(*field)));
+        }
+        return list;
+    }();
     return columns;
 }
 
 const GridColumns &nameListColumns()
 {
-    static const GridColumns columns = {labelled("Simei")};
+    static const GridColumns columns = {
+        {QStringLiteral("Simei"), layoutCaption(QStringLiteral("Simei")), CellEditor::Text, {}}};
     return columns;
 }
 

@@ -14,43 +14,14 @@ const QString kGrid = QStringLiteral("Grid");
 
 const std::array<GridColumnWidths::Value, GridColumnWidths::kColumnCount> &GridColumnWidths::values()
 {
-    auto same = [](const char *name, int width) {
-        return Value{QString::fromLatin1(name), QString::fromLatin1(name), width};
-    };
-    static const std::array<Value, kColumnCount> list = {
-        Value{QStringLiteral("DispData"), QStringLiteral("IsDispData"), 36},
-        same("IsInsatu", 35),
-        same("Simei", 120),
-        same("Hurigana", 105),
-        same("SimeiKeisho", 36),
-        same("Renmei", 86),
-        same("RenmeiKeisho", 65),
-        same("Sohusaki", 51),
-        same("YubinBango", 76),
-        same("Jusho1", 200),
-        same("Jusho2", 200),
-        same("TelNumber", 119),
-        same("KeitaiNumber", 119),
-        same("FaxNumber", 119),
-        same("EMail", 200),
-        same("Kaishamei", 141),
-        same("KaishaHurigana", 182),
-        same("Busho1", 50),
-        same("Busho2", 50),
-        same("Yakushokumei", 81),
-        same("KaishaYubin", 76),
-        same("KaishaJusho1", 200),
-        same("KaishaJusho2", 200),
-        same("KaishaTelNumber", 119),
-        same("KaishaFaxNumber", 119),
-        same("Aidagara", 155),
-        same("Oboegaki", 200),
-        same("Tanjobi", 92),
-        same("Seibetu", 35),
-        same("Bikou", 200),
-        same("Sakuseibi", 92),
-        same("Kosinbi", 92),
-    };
+    static const std::array<Value, kColumnCount> list = [] {
+        std::array<Value, kColumnCount> values{};
+        for (size_t i = 0; i < values.size(); ++i) {
+            const AddressField &field = kAddressFields[i];
+            values[i] = Value{savedWidthName(field), columnName(field), field.defaultWidth};
+        }
+        return values;
+    }();
     return list;
 }
 
@@ -69,17 +40,10 @@ GridColumnWidths::Widths GridColumnWidths::defaultsFor(const QFontMetrics &metri
     for (int &width : widths)
         width = int(std::lround(width * scale));
     // The longest text a column commonly shows, which must not be cut.
-    const std::pair<const char *, QString> samples[] = {
-        {"YubinBango", QStringLiteral("000-0000")}, {"KaishaYubin", QStringLiteral("000-0000")},
-        {"Sohusaki", QStringLiteral("勤務先")},      {"Simei", QStringLiteral("長谷川　美智子")},
-        {"Tanjobi", QStringLiteral("0000/00/00")},  {"Sakuseibi", QStringLiteral("0000/00/00")},
-        {"Kosinbi", QStringLiteral("0000/00/00")},
-    };
-    for (const auto &[column, text] : samples) {
-        for (int i = 0; i < kColumnCount; ++i) {
-            if (values()[size_t(i)].column == QLatin1String(column))
-                widths[size_t(i)] = std::max(widths[size_t(i)], metrics.horizontalAdvance(text) + cellPadding);
-        }
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const std::u16string_view sample = kAddressFields[i].widthSample;
+        if (!sample.empty())
+            widths[i] = std::max(widths[i], metrics.horizontalAdvance(fieldText(sample)) + cellPadding);
     }
     return widths;
 }

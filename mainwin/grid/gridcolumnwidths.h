@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwin/addressfields.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +16,8 @@ class AppSettings;
 namespace mainwin {
 
 // The saved layout of the address list, section "Grid" of the settings: the
-// widths of its two bands and of its 32 columns, which the print list takes too.
+// widths of its two bands and of its columns, one per field of kAddressFields,
+// which the print list takes too.
 class GridColumnWidths {
 public:
     struct Value {
@@ -22,8 +25,9 @@ public:
         QString column; // the table column it sizes
         int defaultWidth;
     };
-    static constexpr int kColumnCount = 32;
-    // In the order they are read and written.
+    static constexpr int kColumnCount = int(kAddressFieldCount);
+    // In the order they are read and written: kAddressFields' order, with
+    // its saved names and default widths.
     static const std::array<Value, kColumnCount> &values();
 
     static constexpr int kDefaultBand0 = 220;

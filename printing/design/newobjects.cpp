@@ -1,8 +1,9 @@
 #include "newobjects.h"
 
 #include "printing/builtinreports.h"
-#include "printing/reportfields.h"
 #include "printing/fieldexpression.h"
+#include "printing/overloaded.h"
+#include "printing/reportfields.h"
 
 #include <cmath>
 #include <optional>
@@ -24,12 +25,20 @@ bool postalRowLandsInFrame(const ReportDefinition &definition)
 // unfilled frame its four edges (the inside stays free), and a line itself.
 std::vector<QRectF> takenBy(const ReportObject &object)
 {
-    const auto *frame = std::get_if<Rectangle>(&object);
-    if (!frame || frame->fill.alpha() != 0)
-        return {objectBounds(object)};
-    const QRectF r = frame->rect.normalized();
-    return {QRectF(r.topLeft(), QSizeF(r.width(), 0)), QRectF(r.bottomLeft(), QSizeF(r.width(), 0)),
-            QRectF(r.topLeft(), QSizeF(0, r.height())), QRectF(r.topRight(), QSizeF(0, r.height()))};
+    return std::visit(
+        overloaded{
+            [&](const Rectangle &frame) -> std::vector<QRectF> {
+                if (frame.fill.alpha() != 0)
+                    return {objectBounds(object)};
+                const QRectF r = frame.rect.normalized();
+                return {QRectF(r.topLeft(), QSizeF(r.width(), 0)), QRectF(r.bottomLeft(), QSizeF(r.width(), 0)),
+                        QRectF(r.topLeft(), QSizeF(0, r.height())), QRectF(r.topRight(), QSizeF(0, r.height()))};
+            },
+            [&](const OneOf<TextBox, PostalCodeBoxes, Picture, Line, NameBlock> auto &) -> std::vector<QRectF> {
+                return {objectBounds(object)};
+            },
+        },
+        object);
 }
 
 // Overlap that counts lines and edges, which have no area.
@@ -104,6 +113,10 @@ QPointF freePlace(const ReportDefinition &definition, const QPointF &at)
     }
     return place;
 }
+
+// The designer adds every kind of object: a new kind needs its ObjectKind,
+// its case below and its action in the designer's menu.
+static_assert(std::variant_size_v<ReportObject> == size_t(ObjectKind::NameBlock) + 1);
 
 ReportObject newObject(ObjectKind kind, const ReportDefinition &definition, const QPointF &at)
 {

@@ -1,5 +1,7 @@
 #include "objectgeometry.h"
 
+#include "printing/overloaded.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -29,16 +31,28 @@ const Handle kBoxHandles[] = {Handle::TopLeft,     Handle::Top,    Handle::TopRi
 
 } // namespace
 
+const Line *asSegment(const ReportObject &object)
+{
+    return std::visit(
+        overloaded{
+            [](const Line &line) { return &line; },
+            [](const OneOf<TextBox, PostalCodeBoxes, Picture, Rectangle, NameBlock> auto &) -> const Line * {
+                return nullptr;
+            },
+        },
+        object);
+}
+
 std::vector<Handle> handlesOf(const ReportObject &object)
 {
-    if (std::holds_alternative<Line>(object))
+    if (asSegment(object))
         return {Handle::LineStart, Handle::LineEnd};
     return std::vector<Handle>(std::begin(kBoxHandles), std::end(kBoxHandles));
 }
 
 QPointF handlePosition(const ReportObject &object, Handle handle)
 {
-    if (const auto *line = std::get_if<Line>(&object))
+    if (const Line *line = asSegment(object))
         return handle == Handle::LineEnd ? line->to : line->from;
     const QRectF r = objectBounds(object);
     switch (handle) {
@@ -70,14 +84,22 @@ Handle handleAt(const ReportObject &object, const QPointF &point, double toleran
 
 bool hits(const ReportObject &object, const QPointF &point, double tolerance)
 {
-    if (const auto *line = std::get_if<Line>(&object))
-        return distanceToSegment(point, line->from, line->to) <= tolerance + line->width / 2;
-    if (const auto *rect = std::get_if<Rectangle>(&object)) {
-        if (rect->fill.alpha() == 0)
-            return nearRectOutline(rect->rect, point, tolerance + rect->lineWidth / 2);
-    }
-    const QRectF r = objectBounds(object);
-    return r.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(point);
+    const auto insideBounds = [&] {
+        return objectBounds(object).adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(point);
+    };
+    return std::visit(
+        overloaded{
+            [&](const Line &line) {
+                return distanceToSegment(point, line.from, line.to) <= tolerance + line.width / 2;
+            },
+            [&](const Rectangle &rect) {
+                if (rect.fill.alpha() == 0)
+                    return nearRectOutline(rect.rect, point, tolerance + rect.lineWidth / 2);
+                return insideBounds();
+            },
+            [&](const OneOf<TextBox, PostalCodeBoxes, Picture, NameBlock> auto &) { return insideBounds(); },
+        },
+        object);
 }
 
 int objectAt(const std::vector<ReportObject> &objects, const QPointF &point, double tolerance)
@@ -193,7 +215,7 @@ QRectF resizedRect(const QRectF &start, Handle handle, const QPointF &point, dou
 
 ReportObject resized(const ReportObject &start, Handle handle, const QPointF &point)
 {
-    if (const auto *line = std::get_if<Line>(&start)) {
+    if (const Line *line = asSegment(start)) {
         Line l = *line;
         if (handle == Handle::LineStart)
             l.from = point;
@@ -218,7 +240,7 @@ Qt::Orientations axesOf(Handle handle)
 
 ReportObject grown(const ReportObject &object, const QSizeF &delta)
 {
-    if (const auto *line = std::get_if<Line>(&object)) {
+    if (const Line *line = asSegment(object)) {
         Line l = *line;
         l.to += QPointF(delta.width(), delta.height());
         return l;

@@ -14,6 +14,10 @@ enum class Handle { None, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Bo
 // No box is made smaller than this by dragging.
 inline constexpr double kMinimumObjectSize = 1.0;
 
+// The line, for an object handled as a segment between two points; null for
+// one handled as a box. Every kind is one of the two.
+const Line *asSegment(const ReportObject &object);
+
 // The handles a selected object offers: eight around a box, the two ends of a line.
 std::vector<Handle> handlesOf(const ReportObject &object);
 QPointF handlePosition(const ReportObject &object, Handle handle);

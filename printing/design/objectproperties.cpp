@@ -433,24 +433,36 @@ std::vector<Accessor<NameBlock>> nameBlockAccessors()
     return list;
 }
 
-template <typename T>
-std::vector<Accessor<T>> accessorsFor(const T &)
+// One per kind: the visits below take an object of any kind to its list, so
+// a kind without one does not compile.
+std::vector<Accessor<TextBox>> accessorsFor(const TextBox &)
 {
-    if constexpr (std::is_same_v<T, TextBox>)
-        return textAccessors();
-    else if constexpr (std::is_same_v<T, PostalCodeBoxes>)
-        return postalAccessors();
-    else if constexpr (std::is_same_v<T, Line>)
-        return lineAccessors();
-    else if constexpr (std::is_same_v<T, NameBlock>)
-        return nameBlockAccessors();
-    else
-        return rectangleAccessors();
+    return textAccessors();
+}
+
+std::vector<Accessor<PostalCodeBoxes>> accessorsFor(const PostalCodeBoxes &)
+{
+    return postalAccessors();
 }
 
 std::vector<Accessor<Picture>> accessorsFor(const Picture &picture)
 {
     return pictureAccessors(picture.field);
+}
+
+std::vector<Accessor<Line>> accessorsFor(const Line &)
+{
+    return lineAccessors();
+}
+
+std::vector<Accessor<Rectangle>> accessorsFor(const Rectangle &)
+{
+    return rectangleAccessors();
+}
+
+std::vector<Accessor<NameBlock>> accessorsFor(const NameBlock &)
+{
+    return nameBlockAccessors();
 }
 
 } // namespace

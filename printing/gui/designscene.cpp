@@ -4,6 +4,7 @@
 #include "printing/design/newobjects.h"
 #include "printing/design/objectgeometry.h"
 #include "printing/design/objectselection.h"
+#include "printing/overloaded.h"
 #include "printing/reportrenderer.h"
 
 #include <QGraphicsItem>
@@ -175,13 +176,20 @@ public:
         painter->setBrush(Qt::NoBrush);
         for (int i = 0; i < doc.objectCount(); ++i) {
             const ReportObject &object = doc.object(i);
-            if (std::holds_alternative<Line>(object))
-                continue;
-            const QRectF bounds = objectBounds(object);
-            painter->setPen(cosmeticPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine));
-            painter->drawRect(bounds);
-            if (const auto *picture = std::get_if<Picture>(&object))
-                paintPicturePlaceholder(*painter, *picture, i);
+            const auto outline = [&] {
+                painter->setPen(cosmeticPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine));
+                painter->drawRect(objectBounds(object));
+            };
+            std::visit(overloaded{
+                           // A line shows itself; a box, which may print nothing, shows where it is.
+                           [](const Line &) {},
+                           [&](const Picture &picture) {
+                               outline();
+                               paintPicturePlaceholder(*painter, picture, i);
+                           },
+                           [&](const OneOf<TextBox, PostalCodeBoxes, Rectangle, NameBlock> auto &) { outline(); },
+                       },
+                       object);
         }
 
         const QColor selection(0x20, 0x70, 0xe0);
@@ -190,7 +198,7 @@ public:
                 continue;
             const ReportObject &object = doc.object(index);
             painter->setPen(cosmeticPen(selection, 1.5));
-            if (const auto *line = std::get_if<Line>(&object))
+            if (const Line *line = asSegment(object))
                 painter->drawLine(line->from, line->to);
             else
                 painter->drawRect(objectBounds(object));

@@ -1,5 +1,6 @@
 #include "previewdialogs.h"
 
+#include "guisupport/progressdialog.h"
 #include "store/prompter.h"
 
 #include <QApplication>
@@ -8,40 +9,17 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 
 namespace printing {
 
-namespace {
-
-class DialogProgress : public ProgressReporter {
-public:
-    DialogProgress(QWidget *parent, const QString &label) : m_dialog(label, QStringLiteral("キャンセル"), 0, 0, parent)
-    {
-        m_dialog.setWindowTitle(QStringLiteral("印刷"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(400);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-    }
-    bool step(int done, int total) override
-    {
-        if (m_dialog.maximum() != total)
-            m_dialog.setMaximum(total);
-        m_dialog.setLabelText(QStringLiteral("%1 / %2").arg(done).arg(total));
-        m_dialog.setValue(done); // lets the cancel button be pressed
-        return !m_dialog.wasCanceled();
-    }
-
-private:
-    QProgressDialog m_dialog;
-};
-
-} // namespace
-
-std::unique_ptr<ProgressReporter> progressDialog(QWidget *parent, const QString &label)
+std::unique_ptr<store::Progress> progressDialog(QWidget *parent, const QString &label)
 {
-    return std::make_unique<DialogProgress>(parent, label);
+    guisupport::ProgressDialogLook look;
+    look.title = QStringLiteral("印刷");
+    look.text = label;
+    look.showAfterMs = 400;
+    look.countInText = true;
+    return guisupport::progressDialog(parent, look);
 }
 
 SystemPreviewDialogs::SystemPreviewDialogs(QWidget *parent, store::Prompter &messages, QString pdfFolder)
@@ -74,7 +52,7 @@ bool SystemPreviewDialogs::pageSetup(QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::unique_ptr<ProgressReporter> SystemPreviewDialogs::beginProgress(const QString &label)
+std::unique_ptr<store::Progress> SystemPreviewDialogs::beginProgress(const QString &label)
 {
     return progressDialog(m_parent, label);
 }

@@ -26,13 +26,13 @@ public:
     virtual bool setUpPrinter(QPrinter &printer) = 0;
     // The system page setup dialog; false when cancelled.
     virtual bool pageSetup(QPrinter &printer) = 0;
-    virtual std::unique_ptr<ProgressReporter> beginProgress(const QString &label) = 0;
+    virtual std::unique_ptr<store::Progress> beginProgress(const QString &label) = 0;
     // A failure, with the system's text.
     virtual void error(const QString &text) = 0;
 };
 
 // A progress dialog with a cancel button, shown once the work takes a moment.
-std::unique_ptr<ProgressReporter> progressDialog(QWidget *parent, const QString &label);
+std::unique_ptr<store::Progress> progressDialog(QWidget *parent, const QString &label);
 
 // Qt's own dialogs, over a window.
 class SystemPreviewDialogs : public PreviewDialogs {
@@ -43,7 +43,7 @@ public:
     QString choosePdfFile(const QString &suggestedName) override;
     bool setUpPrinter(QPrinter &printer) override;
     bool pageSetup(QPrinter &printer) override;
-    std::unique_ptr<ProgressReporter> beginProgress(const QString &label) override;
+    std::unique_ptr<store::Progress> beginProgress(const QString &label) override;
     void error(const QString &text) override;
 
 private:

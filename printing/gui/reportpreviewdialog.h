@@ -13,6 +13,10 @@ class QPrintPreviewWidget;
 class QSpinBox;
 class QToolBar;
 
+namespace store {
+class Progress;
+}
+
 namespace printing {
 
 class PreviewDialogs;
@@ -59,7 +63,7 @@ private:
     QComboBox *m_printers = nullptr;
     QDoubleSpinBox *m_offsetRight = nullptr;
     QDoubleSpinBox *m_offsetDown = nullptr;
-    std::unique_ptr<class ProgressReporter> m_progress;
+    std::unique_ptr<store::Progress> m_progress;
     std::array<QToolBar *, 2> m_bars{};
 };
 

@@ -253,10 +253,16 @@ void FormCommandsTest::reverseLookupFillsThePostalCodeFromLineOne()
     workZip->setFocus();
     workZip->home(false);
     QTest::keyClicks(workZip, QStringLiteral("1000014"));
+    // 永田町 is no town of this table: its city's code is offered, marked, and
+    // taken (the first line) before the question about the code there.
     w.prompter.messages.answers = {store::Prompter::Answer::No};
     w.click("BitBtnAddrFindKinmusaki");
-    QCOMPARE(w.prompter.messages.texts(),
-             QStringList({QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")}));
+    QCOMPARE(w.prompter.messages.offeredLists,
+             QList<QStringList>({{QStringLiteral("100-0000　東京都千代田区（町域が見つかりません）")}}));
+    QCOMPARE(
+        w.prompter.messages.texts(),
+        QStringList({QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
+                     QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？")}));
     QCOMPARE(w.addresses().text(u"KaishaYubin"), QStringLiteral("100-0014"));
     w.prompter.messages.clear();
     w.click("BitBtnAddrFindKinmusaki");

@@ -358,7 +358,7 @@ void FormJushorokuTest::everyCloseTakesTheOpenCellEditorsText()
         Session s;
         s.show();
         s.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(s.form));
         s.addPerson(QStringLiteral("山田"), QStringLiteral("ヤマダ"));
         auto *grid = s.find<mainwin::DatasetTableView>("cxGrid1DBBandedTableView1");
         const QModelIndex cell = grid->model()->index(0, grid->datasetModel()->columnOf(u"Jusho1"));
@@ -581,7 +581,7 @@ void FormJushorokuTest::versionAndHelp()
     QVERIFY(s.prompter.aboutTexts.first().contains(QStringLiteral("バージョン")));
 
     s.find<QLabel>("LabelKensu")->setFocus();
-    QTest::keyClick(s.form.get(), Qt::Key_F1);
+    QTest::keyClick(s.form, Qt::Key_F1);
     auto *font = s.find<QPushButton>("BitBtnFont");
     font->setFocus();
     QTest::keyClick(font, Qt::Key_F1);

@@ -54,7 +54,7 @@ void PhotoPageTest::loadAndTurnAPhoto()
     PhotoWindow w;
     for (const char *name : {"BtnLoadImageFile", "cxButtonRotate90", "cxButtonRotate270"})
         QVERIFY(w.find<QPushButton>(name)->isEnabled());
-    QCOMPARE(w.gazouSize->parentWidget(), w.form.get());
+    QCOMPARE(w.gazouSize->parentWidget(), w.form);
 
     w.prompter.pictureAnswer = sharedPhoto("phone-samsung-galaxys-II-orient6.jpg");
     w.answerSizeDialog = [](photos::TFormGazouSize &dialog) {

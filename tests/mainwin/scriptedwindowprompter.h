@@ -76,21 +76,25 @@ public:
     QList<Work> works;
     int stopWorkAt = -1;
 
-    std::unique_ptr<mainwin::WorkProgress> beginWork(const QString &text, int total) override
+    std::unique_ptr<store::Progress> beginWork(const QString &text, int total) override
     {
         works.append({text, total, {}});
         return std::make_unique<Progress>(*this, int(works.size()) - 1);
     }
 
 private:
-    class Progress : public mainwin::WorkProgress {
+    class Progress : public store::Progress {
     public:
         Progress(ScriptedWindowPrompter &owner, int work) : m_owner(owner), m_work(work) {}
-        bool advance(int done) override
+
+    protected:
+        bool doneChanged() override
         {
-            m_owner.works[m_work].advances.append(done);
-            return m_owner.stopWorkAt < 0 || done < m_owner.stopWorkAt;
+            m_owner.works[m_work].advances.append(done());
+            return m_owner.stopWorkAt < 0 || done() < m_owner.stopWorkAt;
         }
+
+    private:
 
     private:
         ScriptedWindowPrompter &m_owner;

@@ -3,45 +3,24 @@
 #include "store/dtmjushoroku.h"
 #include "photos/formgazousize.h"
 #include "mainwin/formjushoroku.h"
+#include "mainwin/harunireassembly.h"
 #include "printing/reportmodule.h"
 #include "scriptedwindowprompter.h"
 
 #include <QAbstractButton>
 #include <QTest>
 #include <functional>
-#include <memory>
 
-// One start of Harunire as the program makes it: the window first, then the
-// data module (on the profile the test has set), then the image-size dialog,
-// torn down in the other order. The dialog is answered by answerSizeDialog,
-// which by default presses Cancel.
+// One start of Harunire as the program assembles it, on the profile the test
+// has set, without the program's extras (no prefetch, no templates copied, no
+// postal-code table built). The image-size dialog is answered by
+// answerSizeDialog, which by default presses Cancel.
 class WindowSession {
 public:
     explicit WindowSession(const QString &argument = QString())
+        : assembly(prompter, options(argument)), form(&assembly.window()), dataModule(&assembly.dataModule()),
+          reports(assembly.reports()), gazouSize(assembly.sizeDialog())
     {
-        form = std::make_unique<mainwin::TFormJushoroku>(prompter);
-        dataModule = std::make_unique<store::TDtmJushoroku>(prompter.messages, argument);
-        form->setDataModule(dataModule.get());
-        reports = std::make_unique<printing::ReportModule>(*dataModule);
-        form->setReports(reports.get());
-        gazouSize = std::make_unique<photos::TFormGazouSize>(form.get());
-        gazouSize->setModalRunner([this](photos::TFormGazouSize &dialog) {
-            ++sizeDialogShown;
-            dialog.show();
-            if (answerSizeDialog)
-                answerSizeDialog(dialog);
-            else
-                QTest::mouseClick(dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
-            return dialog.result();
-        });
-        form->setImageSizeDialog(gazouSize.get());
-    }
-    ~WindowSession()
-    {
-        reports.reset();
-        gazouSize.reset();
-        dataModule.reset();
-        form.reset();
     }
     WindowSession(const WindowSession &) = delete;
     WindowSession &operator=(const WindowSession &) = delete;
@@ -49,7 +28,7 @@ public:
     void show()
     {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
     }
     store::Dataset &addresses() { return dataModule->DBTableJushoroku(); }
 
@@ -76,12 +55,33 @@ public:
         QVERIFY(t.post());
     }
 
-    ScriptedWindowPrompter prompter;
-    std::unique_ptr<mainwin::TFormJushoroku> form;
-    std::unique_ptr<store::TDtmJushoroku> dataModule;
-    std::unique_ptr<printing::ReportModule> reports;
-    std::unique_ptr<photos::TFormGazouSize> gazouSize;
     // Works the shown dialog's controls; it must close the dialog.
     std::function<void(photos::TFormGazouSize &)> answerSizeDialog;
     int sizeDialogShown = 0;
+    ScriptedWindowPrompter prompter;
+
+private:
+    mainwin::AssemblyOptions options(const QString &argument)
+    {
+        mainwin::AssemblyOptions options;
+        options.firstArgument = argument;
+        options.runSizeDialog = [this](photos::TFormGazouSize &dialog) {
+            ++sizeDialogShown;
+            dialog.show();
+            if (answerSizeDialog)
+                answerSizeDialog(dialog);
+            else
+                QTest::mouseClick(dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+            return dialog.result();
+        };
+        return options;
+    }
+
+    mainwin::HarunireAssembly assembly;
+
+public:
+    mainwin::TFormJushoroku *const form;
+    store::TDtmJushoroku *const dataModule;
+    printing::ReportModule *const reports;
+    photos::TFormGazouSize *const gazouSize;
 };

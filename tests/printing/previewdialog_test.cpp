@@ -43,7 +43,7 @@ struct ScriptedDialogs : PreviewDialogs {
         return true;
     }
     bool pageSetup(QPrinter &) override { return false; }
-    std::unique_ptr<ProgressReporter> beginProgress(const QString &) override { return nullptr; }
+    std::unique_ptr<store::Progress> beginProgress(const QString &) override { return nullptr; }
     void error(const QString &text) override { errors << text; }
 };
 

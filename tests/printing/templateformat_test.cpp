@@ -1,10 +1,11 @@
-#include "store/appsettings.h"
 #include "printing/builtinreports.h"
+#include "printing/overloaded.h"
 #include "printing/printeroffset.h"
-#include "qtprinters.h"
 #include "printing/templatefilename.h"
 #include "printing/templateformat.h"
 #include "printing/templateinstall.h"
+#include "qtprinters.h"
+#include "store/appsettings.h"
 #include "tests/support/testenvironment.h"
 
 #include <QFile>
@@ -79,6 +80,76 @@ TEST(TemplateFormat, WritesAndReadsBackEveryProperty)
         const TemplateReadResult read = parseTemplate(writeTemplate(def), QStringLiteral("x.fr3"));
         ASSERT_TRUE(read.definition) << read.error.message.toStdString();
         EXPECT_TRUE(*read.definition == def);
+    }
+}
+
+namespace {
+
+struct Font {
+    QString family;
+    double pointSize = 0;
+    bool bold = false;
+    QColor color;
+    bool operator==(const Font &) const = default;
+};
+
+std::optional<Font> fontOf(const ReportObject &object)
+{
+    return std::visit(
+        overloaded{
+            [](const TextBox &t) -> std::optional<Font> {
+                return Font{t.style.fontFamily, t.style.pointSize, t.style.bold, t.style.color};
+            },
+            [](const OneOf<PostalCodeBoxes, NameBlock> auto &o) -> std::optional<Font> {
+                return Font{o.fontFamily, o.pointSize, o.bold, o.color};
+            },
+            [](const OneOf<Picture, Line, Rectangle> auto &) -> std::optional<Font> { return std::nullopt; },
+        },
+        object);
+}
+
+} // namespace
+
+// Text boxes, postal-code rows and name blocks keep their font in the same
+// four attributes: each kind's own font when they are left out, written in
+// one order, and the bold and the colour only when they differ from plain black.
+TEST(TemplateFormat, EveryKindWithAFontWritesAndReadsItAlike)
+{
+    const Font custom{QStringLiteral("IPAexゴシック"), 26.5, true, QColor(0x00, 0x00, 0x8b)};
+    const QString customAttributes =
+        QStringLiteral(" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\"");
+    const struct {
+        const char *element;
+        Font font;
+        QString written;
+    } cases[] = {
+        {"<text>x</text>",
+         {QStringLiteral("IPAexゴシック"), 10, false, Qt::black},
+         QStringLiteral(" font=\"IPAexゴシック\" size=\"10\" writing=")},
+        {"<postal-code x=\"1\">x</postal-code>",
+         {QStringLiteral("IPAex明朝"), 16, false, Qt::black},
+         QStringLiteral(" font=\"IPAex明朝\" size=\"16\">")},
+        {"<name-block/>",
+         {QStringLiteral("IPAex明朝"), 28, false, Qt::black},
+         QStringLiteral(" font=\"IPAex明朝\" size=\"28\" writing=")},
+        {"<text font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</text>", custom,
+         customAttributes + QStringLiteral(" writing=")},
+        {"<postal-code x=\"1\" font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\">x</postal-code>",
+         custom, customAttributes + u'>'},
+        {"<name-block font=\"IPAexゴシック\" size=\"26.5\" bold=\"true\" color=\"#00008b\"/>", custom,
+         customAttributes + QStringLiteral(" writing=")},
+    };
+    for (const auto &c : cases) {
+        const QByteArray content = QByteArray("<harunire-report version=\"1\">") + c.element + "</harunire-report>";
+        const TemplateReadResult read = parseTemplate(content, QStringLiteral("t.fr3"));
+        ASSERT_TRUE(read.definition) << c.element << ": " << read.error.message.toStdString();
+        ASSERT_EQ(read.definition->objects.size(), 1u) << c.element;
+        EXPECT_TRUE(fontOf(read.definition->objects.front()) == c.font) << c.element;
+        const QString written = QString::fromUtf8(writeTemplate(*read.definition));
+        EXPECT_TRUE(written.contains(c.written)) << c.element << "\n" << written.toStdString();
+        const TemplateReadResult again = parseTemplate(written.toUtf8(), QStringLiteral("t.fr3"));
+        ASSERT_TRUE(again.definition) << c.element;
+        EXPECT_TRUE(*again.definition == *read.definition) << c.element;
     }
 }
 

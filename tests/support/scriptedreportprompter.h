@@ -40,16 +40,16 @@ struct RecordedPrinting {
         fileDialogFolders << folder;
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
-    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label)
+    std::unique_ptr<store::Progress> beginProgress(const QString &label)
     {
         progressLabels << label;
         return std::make_unique<Reporter>(*this);
     }
 
 private:
-    struct Reporter : printing::ProgressReporter {
+    struct Reporter : store::Progress {
         explicit Reporter(RecordedPrinting &r) : recorded(r) {}
-        bool step(int, int) override
+        bool doneChanged() override
         {
             ++recorded.progressSteps;
             return recorded.cancelProgressAfter < 0 || recorded.progressSteps < recorded.cancelProgressAfter;
@@ -85,7 +85,7 @@ public:
         return printing.askAboutEmptyAddresses(text);
     }
     std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
-    std::unique_ptr<printing::ProgressReporter> beginProgress(const QString &label) override
+    std::unique_ptr<store::Progress> beginProgress(const QString &label) override
     {
         return printing.beginProgress(label);
     }

@@ -15,6 +15,8 @@ const QString kNotFound = QStringLiteral("郵便番号が見つかりません�
 const QString kReplace = QStringLiteral("すでに郵便番号が入力されています。\n検索結果で置き換えますか？");
 const QString kChooseCode =
     QStringLiteral("この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。");
+const QString kChooseGuess =
+    QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。");
 
 class ReverseLookup : public AddressBookTest {
 protected:
@@ -25,6 +27,8 @@ protected:
             {"0600042", "北海道", "札幌市中央区", "大通西（１～１９丁目）"},
             {"0640820", "北海道", "札幌市中央区", "大通西（２０～２８丁目）"},
             {"1000005", "東京都", "千代田区", "丸の内（次のビルを除く）"},
+            // A town without a code for the rest of its town.
+            {"0287915", "岩手県", "九戸郡洋野町", "種市第１５地割～第２１地割"},
         };
         store::SqliteStatement insert = dm.database().prepare(QStringLiteral(
             "INSERT INTO \"ZipAddrs\".\"ZipAddrs\" (\"ZipCode\", \"Todohuken\", \"Sikutyoson\", \"Tyoiki\") VALUES (?, ?, ?, ?)"));
@@ -76,13 +80,14 @@ TEST_P(ReverseLookupLines, WritesTheCodeOfLineOneAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReverseLookupLines,
-    ::testing::Values(ReverseCase{"marunouchi", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
-                      ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"),
-                                  QStringLiteral("100-0005")},
-                      ReverseCase{"kanjiChome", QStringLiteral("北海道札幌市中央区大通西二十丁目"), QStringLiteral("064-0820")},
-                      ReverseCase{"cityOnly", QStringLiteral("北海道札幌市中央区北１条西２丁目"), QStringLiteral("060-0000")},
-                      ReverseCase{"unknownCity", QStringLiteral("大阪府大阪市北区梅田"), QString()},
-                      ReverseCase{"empty", QString(), QString()}),
+    ::testing::Values(
+        ReverseCase{"marunouchi", QStringLiteral("東京都千代田区丸の内１丁目９番２号"), QStringLiteral("100-0005")},
+        ReverseCase{"halfWidthAndSpaces", QStringLiteral("東京都 千代田区 丸の内 1-9-2"), QStringLiteral("100-0005")},
+        ReverseCase{"kanjiChome", QStringLiteral("北海道札幌市中央区大通西二十丁目"), QStringLiteral("064-0820")},
+        ReverseCase{"cityOnly", QStringLiteral("北海道札幌市中央区"), QStringLiteral("060-0000")},
+        ReverseCase{"cityAndHouseNumber", QStringLiteral("札幌市中央区１２３番地"), QStringLiteral("060-0000")},
+        ReverseCase{"unknownCity", QStringLiteral("大阪府大阪市北区梅田"), QString()},
+        ReverseCase{"empty", QString(), QString()}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(ReverseLookup, SeveralCodesAreOfferedWithTheirPlaces)
@@ -102,6 +107,48 @@ TEST_F(ReverseLookup, SeveralCodesAreOfferedWithTheirPlaces)
     EXPECT_EQ(find(QStringLiteral("064-0820")), LookupOutcome::Declined);
     EXPECT_EQ(prompter.texts(), QStringList({kChooseCode}));
     EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+}
+
+// The city's own code for a town the table does not list is offered, marked,
+// and written only when chosen.
+TEST_F(ReverseLookup, AnUnknownTownAsksEvenForTheCitysOwnCodeAlone)
+{
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("北海道札幌市中央区北１条西２丁目")}});
+    prompter.choices = {std::nullopt};
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Declined);
+    EXPECT_EQ(prompter.texts(), QStringList({kChooseGuess}));
+    EXPECT_EQ(prompter.offeredLists,
+              QList<QStringList>({{QStringLiteral("060-0000　北海道札幌市中央区（町域が見つかりません）")}}));
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+    EXPECT_TRUE(addresses().isNull(u"YubinBango"));
+
+    prompter.clear();
+    prompter.choices = {0};
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Written);
+    EXPECT_EQ(addresses().text(u"YubinBango"), QStringLiteral("060-0000"));
+}
+
+TEST_F(ReverseLookup, AnUnknownTownOffersTheNearestTownsAfterTheCitysCode)
+{
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("北海道札幌市中央区大通東１丁目")}});
+    prompter.choices = {2};
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::Written);
+    EXPECT_EQ(prompter.texts(), QStringList({kChooseGuess}));
+    EXPECT_EQ(prompter.offeredLists,
+              QList<QStringList>({{QStringLiteral("060-0000　北海道札幌市中央区（町域が見つかりません）"),
+                                   QStringLiteral("060-0042　北海道札幌市中央区大通西"),
+                                   QStringLiteral("064-0820　北海道札幌市中央区大通西")}}));
+    EXPECT_EQ(addresses().text(u"YubinBango"), QStringLiteral("064-0820"));
+}
+
+TEST_F(ReverseLookup, AnUnknownTownWithNothingToOfferIsSaid)
+{
+    addRecord(QStringLiteral("山田"), {{"Jusho1", QStringLiteral("岩手県九戸郡洋野町大野１")}});
+    EXPECT_EQ(find(QStringLiteral("___-____")), LookupOutcome::NotFound);
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("町域が見つかりませんでした。")}));
+    EXPECT_TRUE(prompter.offeredLists.isEmpty());
+    EXPECT_EQ(addresses().state(), Dataset::State::Browse);
+    EXPECT_TRUE(addresses().isNull(u"YubinBango"));
 }
 
 struct EnteredCodeCase {

@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <memory>
 #include <ostream>
 
@@ -31,7 +33,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<QTemporaryDir>();
-        yorimichi::NoProgress progress;
+        store::NoProgress progress;
         ScriptedPrompter noQuestions;
         yorimichi::importKenAll(s_dir->path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress,
                                 noQuestions);
@@ -75,8 +77,8 @@ TEST_F(RealPostalTable, TheStoredBytesTellAPlainTownNameAsItsTextDoes)
 
 TEST_F(RealPostalTable, EveryPlaceReadsAsAnAddress)
 {
-    const QStringList remarks = {u"以下に掲載がない場合"_s, u"番地がくる場合"_s, u"除く"_s, u"その他"_s,
-                                 u"階層不明"_s, u"次のビル"_s};
+    const QStringList remarks = {
+        u"以下に掲載がない場合"_s, u"がくる場合"_s, u"除く"_s, u"その他"_s, u"階層不明"_s, u"次のビル"_s};
     const QString brackets = u"（）「」〔〕()"_s;
     qsizetype places = 0;
     qsizetype cityOnly = 0;
@@ -104,10 +106,11 @@ TEST_F(RealPostalTable, EveryPlaceReadsAsAnAddress)
             ASSERT_TRUE(row.townArea.contains(place.town) || place.town.endsWith(u"地割")) << place.town.toStdString();
         }
     }
-    // 1,870 codes for the towns not listed; 18 for a city or village whose
-    // house numbers follow its name (西海市's 19th is for its town 大島町) and
-    // 22 for a whole village or town (多賀町's town 一円 is not one).
-    EXPECT_EQ(cityOnly, 1870 + 18 + 22);
+    // 1,870 codes for the towns not listed; 20 for a city or village whose
+    // house numbers follow its name (西海市's 21st is for its town 大島町;
+    // 小菅村 and 琴平町 say "６６４番地以降", "４２７番地以降") and 22 for a
+    // whole village or town (多賀町's town 一円 is not one).
+    EXPECT_EQ(cityOnly, 1870 + 20 + 22);
     EXPECT_GT(places, qsizetype(s_joined->size()));
 }
 
@@ -162,6 +165,9 @@ TEST_F(RealPostalLookup, TroublesomeCodesGiveRealAddresses)
         {"857-2427", {u"長崎県西海市大島町"_s}},
         {"921-8046", {u"石川県金沢市大桑町"_s, u"石川県金沢市三小牛町"_s}},
         {"761-4103", {u"香川県小豆郡土庄町甲"_s, u"香川県小豆郡土庄町乙"_s}},
+        // Remarks on the house numbers that follow, never part of the address.
+        {"409-0211", {u"山梨県北都留郡小菅村"_s}},
+        {"766-0001", {u"香川県仲多度郡琴平町"_s}},
         {"999-9999", {}},
     };
     for (const auto &[code, addresses] : cases)
@@ -213,6 +219,57 @@ TEST_F(RealPostalLookup, TheReverseLookupFindsTheCodeOfLineOne)
     EXPECT_TRUE(index.isBuilt());
     // Built row by row from the table, it holds what the joined rows give.
     EXPECT_EQ(index.get(dm.database()).placeCount(), PostalAddressIndex(*s_joined).placeCount());
+}
+
+// Addresses as people write them, each from a real business address or one
+// the lookup got wrong before, with the code of its town.
+TEST_F(RealPostalTable, AddressesAsPeopleWriteThemFindTheirTown)
+{
+    const PostalAddressIndex index(*s_joined);
+    const std::pair<QString, QString> cases[] = {
+        {u"北海道苫小牧市字糸井１４１番地"_s, u"0530814"_s},
+        {u"栃木県下都賀郡壬生町大字壬生乙３４６２"_s, u"3210215"_s},
+        {u"埼玉県さいたま市中央区大字下落合１７１２"_s, u"3380002"_s},
+        {u"北海道札幌市中央区北１条西１丁目"_s, u"0600001"_s},
+        {u"北海道旭川市四条通１６丁目"_s, u"0700034"_s},
+        {u"和歌山県和歌山市7番町19"_s, u"6408156"_s},
+        {u"和歌山県串本町串本1234"_s, u"6493503"_s},
+        {u"京都府京都市中京区寺町通御池上る上本能寺前町488番地"_s, u"6040925"_s},
+        {u"兵庫県宝\uFA10市青葉台１丁目"_s, u"6650014"_s},
+        {u"新潟県糸魚川市来海澤１"_s, u"9410032"_s},
+        {u"北海道桧山郡江差町朝日町１"_s, u"0430013"_s},
+        {u"北海道札幌市東区榮町１"_s, u"0070852"_s},
+        {u"京都府宇治市菟道東垣内１"_s, u"6011396"_s},
+        {u"北海道函館市石\uFA11町１"_s, u"0410261"_s},
+        {u"北海道北見市留邊蘂町旭一区"_s, u"0910029"_s},
+        {u"北海道札幌市中央区"_s, u"0600000"_s},
+        {u"東京都利島村２４８"_s, u"1000301"_s},
+    };
+    for (const auto &[line, code] : cases) {
+        const PostalSearch found = index.search(line);
+        EXPECT_EQ(found.outcome, PostalSearch::Outcome::Found) << line.toStdString();
+        ASSERT_EQ(found.matches.size(), 1) << line.toStdString();
+        EXPECT_EQ(found.matches.front().zipCode, code) << line.toStdString();
+    }
+}
+
+// Words after the city that match none of its towns never give the city's
+// own code unasked: it is offered, marked, with the towns nearest.
+TEST_F(RealPostalTable, TheCitysOwnCodeIsNeverTheSilentAnswerToAnUnknownTown)
+{
+    const PostalAddressIndex index(*s_joined);
+    const PostalSearch unknown = index.search(u"北海道苫小牧市字どこにもない町１"_s);
+    EXPECT_EQ(unknown.outcome, PostalSearch::Outcome::TownNotFound);
+    ASSERT_FALSE(unknown.matches.isEmpty());
+    EXPECT_EQ(unknown.matches.front(), (PostalMatch{u"0530000"_s, u"北海道苫小牧市"_s, true}));
+
+    const PostalSearch near = index.search(u"北海道札幌市中央区北一条中１丁目"_s);
+    EXPECT_EQ(near.outcome, PostalSearch::Outcome::TownNotFound);
+    ASSERT_GE(near.matches.size(), 2);
+    EXPECT_EQ(near.matches.front(), (PostalMatch{u"0600000"_s, u"北海道札幌市中央区"_s, true}));
+    EXPECT_TRUE(std::any_of(near.matches.cbegin(), near.matches.cend(),
+                            [](const PostalMatch &m) { return m.zipCode == u"0600001"; }));
+    EXPECT_LE(near.matches.size(), 7);
 }
 
 } // namespace

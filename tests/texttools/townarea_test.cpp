@@ -174,11 +174,35 @@ TEST(MatchingForm, ComparesWhatPeopleWriteDifferently)
         {u"大通西二十一丁目"_s, u"大通西２１丁目"_s},
         {u"大通西十丁目"_s, u"大通西１０丁目"_s},
         {u"大通西一〇丁目"_s, u"大通西１０丁目"_s},
-        {u"三条西三 丁目"_s, u"三条西３丁目"_s},
+        {u"三条西三 丁目"_s, u"３条西３丁目"_s},
         {u"一二三丁目"_s, u"一二三丁目"_s}, // no number a person writes
         {u"旭ヶ丘"_s, u"旭ケ丘"_s},
         {u"ﾏﾙﾉｳﾁﾋﾞﾙ"_s, u"マルノウチビル"_s},
         {QString(), QString()},
+        // Numbers before 条・通・線・番町・丁・地割, either way.
+        {u"北一条西"_s, u"北１条西"_s},
+        {u"北1条西"_s, u"北１条西"_s},
+        {u"四条通"_s, u"４条通"_s},
+        {u"南8線西"_s, u"南８線西"_s},
+        {u"七番丁"_s, u"７番丁"_s},
+        {u"7番町"_s, u"７番丁"_s},
+        {u"種市第十六地割"_s, u"種市第１６地割"_s},
+        // 大字 is never written in the table; 字 is passed over where the town begins.
+        {u"大字壬生乙"_s, u"壬生乙"_s},
+        // ケ, ヶ, が, ガ.
+        {u"霞が関"_s, u"霞ケ関"_s},
+        {u"霞ガ関"_s, u"霞ケ関"_s},
+        {u"霞ヶ関"_s, u"霞ケ関"_s},
+        // Old and variant kanji; compatibility ideographs.
+        {u"来海澤"_s, u"来海沢"_s},
+        {u"檜山郡"_s, u"桧山郡"_s},
+        {u"榮町"_s, u"栄町"_s},
+        {u"莵道"_s, u"菟道"_s},
+        {u"石\uFA11町"_s, u"石崎町"_s},
+        {u"留邊蘂町"_s, u"留辺蘂町"_s},
+        {u"宝\uFA10市"_s, u"宝塚市"_s},
+        {u"平方領々家"_s, u"平方領領家"_s},
+        {u"西ノ京"_s, u"西の京"_s},
     };
     for (const auto &[text, form] : cases)
         EXPECT_EQ(matchingForm(text), form) << text.toStdString();
@@ -214,12 +238,13 @@ TEST_F(PostalIndex, FindsTheLongestMatchAtTheStartOfTheLine)
     const std::pair<QString, QStringList> cases[] = {
         {u"東京都千代田区丸の内１丁目９番２号"_s, {u"1000005"_s}},
         {u"東京都 千代田区 丸の内 1-9-2"_s, {u"1000005"_s}},
-        {u"千代田区丸の内一丁目"_s, {u"1000005"_s}},          // without the prefecture
-        {u"東京都千代田区霞が関１丁目"_s, {u"1000000"_s}},     // a town the table does not list
+        {u"千代田区丸の内一丁目"_s, {u"1000005"_s}}, // without the prefecture
+        {u"東京都千代田区霞が関１丁目"_s, {u"1000000"_s}}, // a town the table does not list
         {u"北海道札幌市中央区大通西１９丁目"_s, {u"0600042"_s}},
         {u"北海道札幌市中央区大通西二十一丁目"_s, {u"0640820"_s}},
         {u"北海道札幌市中央区大通西21-3"_s, {u"0640820"_s}},
-        {u"北海道札幌市中央区大通西３０丁目"_s, {u"0600000"_s}}, // no such 丁目
+        // No such 丁目: the city's code, then the town nearest.
+        {u"北海道札幌市中央区大通西３０丁目"_s, {u"0600000"_s, u"0600042"_s, u"0640820"_s}},
         {u"北海道札幌市中央区大通西"_s, {u"0600042"_s, u"0640820"_s}},
         {u"北海道札幌市中央区旭ヶ丘５丁目"_s, {u"0640941"_s}},
         {u"東京都千代田区丸の内ＪＰタワー１２階"_s, {u"1006490"_s, u"1006401"_s}},

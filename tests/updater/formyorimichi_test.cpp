@@ -1,6 +1,6 @@
 #include "updater/formyorimichi.h"
 #include "updater/kenallimport.h"
-#include "updater/progressbarsink.h"
+#include "guisupport/progressbarprogress.h"
 #include "tests/support/scriptedprompter.h"
 #include "ziptablereader.h"
 
@@ -344,7 +344,7 @@ void FormYorimichiTest::linkLabelOpensDownloadPageAndUnderlinesOnHover()
 void FormYorimichiTest::noInConfirmationChangesNothing()
 {
     QVERIFY(QDir().mkpath(m_tableDirectory));
-    yorimichi::NoProgress quiet;
+    store::NoProgress quiet;
     ScriptedPrompter unasked;
     testsupport::writeCp932File(m_root->filePath(u"KEN_ALL.CSV"_s), {testsupport::kenAllLine(u"1000001"_s, u"前"_s)});
     yorimichi::importKenAll(m_tableDirectory, m_root->filePath(u"KEN_ALL.CSV"_s), quiet, unasked);
@@ -437,7 +437,7 @@ void FormYorimichiTest::shortFileAsksBeforeReplacing()
 {
     QFETCH(bool, replace);
     QVERIFY(QDir().mkpath(m_tableDirectory));
-    yorimichi::NoProgress quiet;
+    store::NoProgress quiet;
     ScriptedPrompter unasked;
     yorimichi::importKenAll(m_tableDirectory, kSample, quiet, unasked);
     const QString table = QDir(m_tableDirectory).filePath(u"ZipAddrs.db"_s);
@@ -495,11 +495,11 @@ void FormYorimichiTest::progressBarRepaintsAreThrottled()
     QElapsedTimer timer;
     timer.start();
     {
-        yorimichi::ProgressBarSink sink(bar);
-        sink.setPosition(0);
-        sink.setMaximum(kSteps);
+        guisupport::ProgressBarProgress progress(bar);
+        progress.setDone(0);
+        progress.setTotal(kSteps);
         for (int i = 0; i < kSteps; ++i)
-            sink.advance();
+            progress.advance();
     }
     // At most one paint per 1/30 s of the run, plus those for start and end.
     const qint64 allowed = 3 + timer.elapsed() * 30 / 1000 + 1;

@@ -58,7 +58,7 @@ QByteArray fileBytes(const QString &path)
 TEST(KenAllFull, EveryLineIsStoredAndKnownCodesAreFound)
 {
     QTemporaryDir dir;
-    yorimichi::NoProgress progress;
+    store::NoProgress progress;
     ScriptedPrompter prompter;
     EXPECT_EQ(
         yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress, prompter).rows,
@@ -109,7 +109,7 @@ TEST(KenAllFull, AprilFileReplacesTheMayTableWithoutAQuestion)
     QTemporaryDir unpacked;
     const QString april = unpackAs(kPostal + u"/ken_all_2026-04.zip"_s, unpacked.path(), u"KEN_ALL.CSV"_s);
     ASSERT_FALSE(april.isEmpty());
-    yorimichi::NoProgress progress;
+    store::NoProgress progress;
     ScriptedPrompter prompter;
     yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/KEN_ALL.CSV"), progress, prompter);
 
@@ -140,7 +140,7 @@ TEST_P(WrongFile, IsRefusedAndTheTableStaysByteForByte)
     QTemporaryDir unpacked;
     const QString path = unpackAs(kPostal + u'/' + QString::fromUtf16(GetParam().zip), unpacked.path(), u"KEN_ALL.CSV"_s);
     ASSERT_FALSE(path.isEmpty());
-    yorimichi::NoProgress progress;
+    store::NoProgress progress;
     ScriptedPrompter prompter;
     yorimichi::importKenAll(dir.path(), QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv"), progress, prompter);
     const QString table = QDir(dir.path()).filePath(u"ZipAddrs.db"_s);

@@ -32,14 +32,22 @@ namespace {
 const QString kSample = QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv");
 
 // Records what the import reports, in order.
-class RecordingProgress : public yorimichi::ProgressSink {
+// The start (done 0) and the total are recorded as calls; the steps only move
+// position_.
+class RecordingProgress : public store::Progress {
 public:
-    void setPosition(int position) override { calls << u"position %1"_s.arg(position); position_ = position; }
-    void setMaximum(int maximum) override { calls << u"maximum %1"_s.arg(maximum); }
-    void advance() override { ++position_; }
-
     QStringList calls;
     int position_ = -1;
+
+protected:
+    void totalChanged() override { calls << u"total %1"_s.arg(total()); }
+    bool doneChanged() override
+    {
+        if (done() == 0)
+            calls << u"done 0"_s;
+        position_ = done();
+        return true;
+    }
 };
 
 // The lines of a CP932 file, split the plain way: KEN_ALL.CSV has no comma and
@@ -123,7 +131,7 @@ TEST_F(KenAllImport, SampleFileGivesOneRowPerLineInFileOrder)
     }
     EXPECT_EQ(rows.front().zipCode, u"0600000"_s);
     EXPECT_EQ(rows.front().tyoiki, u"以下に掲載がない場合"_s);
-    EXPECT_EQ(progress.calls, (QStringList{u"position 0"_s, u"maximum 2573"_s}));
+    EXPECT_EQ(progress.calls, (QStringList{u"done 0"_s, u"total 2573"_s}));
     EXPECT_EQ(progress.position_, 2573);
 }
 
@@ -189,7 +197,7 @@ TEST_F(KenAllImport, BlankLinesAreSkippedAndCountedForProgress)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].counter, 2);
     EXPECT_EQ(rows[1].tyoiki, u"二"_s);
-    EXPECT_EQ(progress.calls, (QStringList{u"position 0"_s, u"maximum 5"_s}));
+    EXPECT_EQ(progress.calls, (QStringList{u"done 0"_s, u"total 5"_s}));
     EXPECT_EQ(progress.position_, 5);
 }
 

@@ -7,17 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-class NoProgress : public yorimichi::ProgressSink {
-public:
-    void setPosition(int) override {}
-    void setMaximum(int) override {}
-    void advance() override {}
-};
-
-} // namespace
-
 TEST(SharedPostalTable, HarunireReadsWhatYorimichiBuilt)
 {
     TestProfile profile;
@@ -28,7 +17,7 @@ TEST(SharedPostalTable, HarunireReadsWhatYorimichiBuilt)
         store::TDtmJushoroku first(prompter, dir);
         EXPECT_EQ(first.DBTableZipAddrs().recordCount(), 0);
     }
-    NoProgress progress;
+    store::NoProgress progress;
     ASSERT_EQ(
         yorimichi::importKenAll(dir, QStringLiteral(HARUNIRE_SHARED_DATA "/ken_all_sample.csv"), progress, prompter).rows,
         2573);

@@ -2,7 +2,7 @@
 #include "store/cp932.h"
 #include "mainwin/commands/csvexport.h"
 #include "mainwin/commands/selectionfilter.h"
-#include "mainwin/commands/workprogress.h"
+#include "store/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,15 +127,17 @@ TEST_F(CsvExport, WithNoRecordShownNothingIsWritten)
 }
 
 // Records the steps reported and stops the work once asked to.
-class RecordingProgress : public WorkProgress {
+class RecordingProgress : public store::Progress {
 public:
     explicit RecordingProgress(int stopAt = -1) : m_stopAt(stopAt) {}
-    bool advance(int done) override
-    {
-        steps.push_back(done);
-        return m_stopAt < 0 || done < m_stopAt;
-    }
     std::vector<int> steps;
+
+protected:
+    bool doneChanged() override
+    {
+        steps.push_back(done());
+        return m_stopAt < 0 || done() < m_stopAt;
+    }
 
 private:
     int m_stopAt;
