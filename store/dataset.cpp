@@ -350,7 +350,7 @@ bool Dataset::refresh()
     return true;
 }
 
-bool Dataset::setFilter(const QString &text, bool filtered)
+bool Dataset::setFilter(const QString &text, bool filtered, std::vector<RowIdCondition> conditions)
 {
     FilterExpression parsed = FilterExpression::parse(text, m_layout);
     if (isActive() && !checkBrowseMode())
@@ -358,12 +358,26 @@ bool Dataset::setFilter(const QString &text, bool filtered)
     m_filterText = text;
     m_filtered = filtered;
     m_filter = std::move(parsed);
+    m_rowIdConditions = std::move(conditions);
     if (isActive()) {
         reloadIds(true); // the rows themselves are as they were
         m_current = m_ids.empty() ? -1 : 0;
         Q_EMIT rowsReset();
         moved(true);
     }
+    return true;
+}
+
+bool Dataset::refilter()
+{
+    requireActive();
+    if (!checkBrowseMode())
+        return false;
+    const auto rowId = currentRowId();
+    reloadIds(true);
+    placeAfterReload(rowId, m_current);
+    Q_EMIT rowsReset();
+    Q_EMIT currentChanged();
     return true;
 }
 
@@ -462,6 +476,25 @@ void Dataset::reloadIdsFromIndex()
     if (!m_index->isBuilt())
         m_index->build();
     m_index->select(columns, values, m_ids);
+    applyRowIdConditions();
+}
+
+void Dataset::applyRowIdConditions()
+{
+    if (!m_filtered)
+        return;
+    for (const RowIdCondition &condition : m_rowIdConditions) {
+        SqliteStatement query = m_db.prepare(condition.idsSql);
+        int parameter = 1;
+        for (const QVariant &value : condition.parameters)
+            query.bind(parameter++, value);
+        std::vector<qint64> listed;
+        while (query.step())
+            listed.push_back(query.columnInt(0));
+        std::sort(listed.begin(), listed.end());
+        const bool keep = condition.kind == RowIdCondition::Kind::Keep;
+        std::erase_if(m_ids, [&](qint64 id) { return std::binary_search(listed.begin(), listed.end(), id) != keep; });
+    }
 }
 
 void Dataset::reloadIds(bool keepCache)
@@ -475,6 +508,13 @@ void Dataset::reloadIds(bool keepCache)
     QStringList conditions;
     if (m_filtered && !m_filter.isEmpty())
         conditions << u'(' + m_filter.sql() + u')';
+    if (m_filtered) {
+        for (const RowIdCondition &condition : m_rowIdConditions) {
+            const bool keep = condition.kind == RowIdCondition::Kind::Keep;
+            conditions << QStringLiteral("rowid %1 (%2)").arg(keep ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
+                                                              condition.idsSql);
+        }
+    }
     if (m_master)
         conditions << QStringLiteral("\"%1\" = ?").arg(m_layout.columns[size_t(m_detailField)].name);
     QString sql = QStringLiteral("SELECT rowid FROM %1").arg(qualifiedTable());
@@ -492,6 +532,10 @@ void Dataset::reloadIds(bool keepCache)
     if (m_filtered) {
         for (const QVariant &value : m_filter.parameters())
             query.bind(parameter++, value);
+        for (const RowIdCondition &condition : m_rowIdConditions) {
+            for (const QVariant &value : condition.parameters)
+                query.bind(parameter++, value);
+        }
     }
     if (m_master) {
         m_linkedKey = m_master->isActive() ? m_master->value(m_masterField) : QVariant();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filterexpression.h"
+#include "rowidcondition.h"
 #include "sqlitedb.h"
 #include "tablelayout.h"
 
@@ -110,8 +111,13 @@ public:
     QString filterText() const { return m_filterText; }
     bool isFiltered() const { return m_filtered; }
     // Ends editing first; false when that was refused (the old filter stays).
-    // A malformed text throws StoreError before anything changes.
-    bool setFilter(const QString &text, bool filtered);
+    // A malformed text throws StoreError before anything changes. The row-id
+    // conditions, tested with the filter, let other tables decide too.
+    bool setFilter(const QString &text, bool filtered, std::vector<RowIdCondition> conditions = {});
+    const std::vector<RowIdCondition> &rowIdConditions() const { return m_rowIdConditions; }
+    // Reads which rows pass again, after a table that a row-id condition asks
+    // changed; the current row stays where it still passes.
+    bool refilter();
 
     // Fields of the current row, or of the pending row while editing or inserting.
     QVariant value(QStringView column) const;
@@ -178,6 +184,7 @@ private:
     QString qualifiedTable() const;
     bool keepsIndex() const;
     void reloadIdsFromIndex();
+    void applyRowIdConditions();
 
     SqliteDb &m_db;
     const TableLayout &m_layout;
@@ -194,6 +201,7 @@ private:
     QString m_filterText;
     bool m_filtered = false;
     FilterExpression m_filter;
+    std::vector<RowIdCondition> m_rowIdConditions;
 
     Dataset *m_master = nullptr;
     int m_masterField = -1;

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "datapaths.h"
+#include "nengarecord.h"
 #include "sqlitedb.h"
 
 #include <QDate>
@@ -44,6 +45,10 @@ public:
     SqliteDb &database() { return *m_db; }
     Dataset &DBTableJushoroku() { return *m_jusho; }
     Dataset &DBTableGazou() { return *m_gazou; }
+    // The New Year record. Writes are refused with the read-only message on a
+    // book that opened for reading only; when its file could not be attached,
+    // an empty record in memory stands in and refuses writes too.
+    NengaRecord &nengaRecord() { return *m_nengaRecord; }
     // Opened on first use; inactive when its file could not be attached.
     Dataset &DBTableZipAddrs();
     // The postal-code table is there but holds no row (a book read only, without
@@ -75,6 +80,7 @@ private:
     // Keeps the address order for the next start (see RowIndexCache).
     void keepAddressOrder();
     void deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &addresses);
+    void attachNengaStandIn(const QString &refusal);
     static bool isReadOnlyBook(const QString &directory);
     TableAccess tableAccess() const;
     // A book file that is not at this program's version makes the whole book
@@ -88,6 +94,8 @@ private:
     std::unique_ptr<Dataset> m_jusho;
     std::unique_ptr<Dataset> m_gazou;
     std::unique_ptr<Dataset> m_zipAddrs;
+    std::unique_ptr<NengaRecord> m_nengaRecord;
+    bool m_nengaAttached = false;
     QString m_photoCountCaption = QStringLiteral("枚数：");
     bool m_readOnly = false;
     bool m_zipAddrsAttached = false;

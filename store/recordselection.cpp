@@ -1,6 +1,7 @@
 #include "recordselection.h"
 
 #include "dataset.h"
+#include "nengaselection.h"
 
 #include <QStringList>
 
@@ -28,7 +29,7 @@ QString selectionFilterText(const Selection &selection)
 
 bool applySelection(Dataset &addresses, const Selection &selection)
 {
-    return addresses.setFilter(selectionFilterText(selection), true);
+    return addresses.setFilter(selectionFilterText(selection), true, nengaConditions(selection));
 }
 
 } // namespace store

@@ -18,6 +18,12 @@ struct Selection {
     bool dispDataOnly = true; // "表示対象のみ"
     bool insatuOnly = false;  // "印刷対象のみ"
     Destination destination = Destination::Humon;
+    // What the New Year record says for the season nendo; with nendo 0 (no
+    // season given) the record is not asked.
+    bool excludeMourning = true;  // "喪中を除く": no address with 喪
+    bool replyNeeded = false;     // "返信が必要": 受 without 出
+    bool sentNotReceived = false; // "出したが届いていない": 出 without 受
+    int nendo = 0;
     bool operator==(const Selection &) const = default;
 };
 
@@ -25,7 +31,7 @@ struct Selection {
 // "([IsDispData] = True) and ([Sohusaki] = '自宅')"; empty lets every record pass.
 QString selectionFilterText(const Selection &selection);
 
-// Sets the filter (switched on, also when empty); the first passing record in
+// Sets the filter (switched on, also when empty) with the record's conditions; the first passing record in
 // reading order becomes current. False when storing a pending edit was refused:
 // the previous filter then stays.
 bool applySelection(Dataset &addresses, const Selection &selection);

@@ -65,13 +65,21 @@ QString TableLayout::createTableSql(const QString &schema) const
             part += QStringLiteral(" NOT NULL");
         parts << part;
     }
+    if (!keyColumns.empty()) {
+        QStringList quoted;
+        for (const QString &key : keyColumns)
+            quoted << QStringLiteral("\"%1\"").arg(key);
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(quoted.join(QStringLiteral(", ")));
+    }
     return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\".\"%2\" (%3)").arg(schema, name, parts.join(QStringLiteral(", ")));
 }
 
 QString TableLayout::createIndexSql(const QString &schema) const
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2\" ON \"%3\" (\"%4\")")
-        .arg(schema, indexName, name, indexColumn);
+    QString columnList = QStringLiteral("\"%1\"").arg(indexColumn);
+    for (const QString &covered : indexCovers)
+        columnList += QStringLiteral(", \"%1\"").arg(covered);
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".\"%2\" ON \"%3\" (%4)").arg(schema, indexName, name, columnList);
 }
 
 UpgradeStep addColumnStep(int version, QString purpose, QString table, Column column, QVariant filled)

@@ -56,6 +56,12 @@ struct TableLayout {
     QString indexColumn;
     // Oldest first, for versions 2, 3, ...; version 1 is the layout without them.
     std::vector<UpgradeStep> upgrades{};
+    // A key of several columns, written as the table's own PRIMARY KEY
+    // constraint; empty for the tables keyed by one column or the row id.
+    std::vector<QString> keyColumns{};
+    // Columns the index holds after indexColumn, so that the queries reading
+    // only them never read the table; empty for the index of one column.
+    std::vector<QString> indexCovers{};
 
     int columnIndex(QStringView columnName) const; // -1 when missing
     const Column &column(QStringView columnName) const; // throws StoreError when missing

@@ -2,6 +2,7 @@
 
 #include "store/addresslayouts.h"
 #include "store/cp932.h"
+#include "store/nengalayout.h"
 #include "store/sqlitedb.h"
 
 #include <QBuffer>
@@ -249,6 +250,51 @@ void fillAddressBook(const QString &dataDir, int count)
         insert.run();
     }
     transaction.commit();
+}
+
+int fillNengaRecord(const QString &dataDir, int years, int lastYear)
+{
+    using namespace store;
+    QRandomGenerator random(20261217);
+    SqliteDb db(dataDir + QStringLiteral("/Nenga.db"));
+    ensureTable(db, nengaLayout(), QStringLiteral("main"));
+    db.attach(dataDir + QStringLiteral("/Jusho.db"), QStringLiteral("book"));
+    std::vector<qint64> counters;
+    {
+        SqliteStatement all = db.prepare(QStringLiteral("SELECT Counter FROM book.Jusho ORDER BY Counter"));
+        while (all.step())
+            counters.push_back(all.columnInt(0));
+    }
+    const QStringList memos = {QStringLiteral("寒中見舞いを出した"), QStringLiteral("転居の知らせあり"),
+                               QStringLiteral("写真入り"), QStringLiteral("一言添える")};
+    SqliteTransaction transaction(db);
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO Nenga (MasterCounter, Nendo, Sousin, Jusin, Mochu, Memo) VALUES (?, ?, ?, ?, ?, ?)"));
+    int rows = 0;
+    for (const qint64 counter : counters) {
+        const bool correspondent = random.bounded(100) < 90;
+        for (int year = lastYear - years + 1; year <= lastYear; ++year) {
+            const bool mourning = random.bounded(100) < 3;
+            const bool sent = correspondent && !mourning && random.bounded(100) < 92;
+            const bool received = correspondent && random.bounded(100) < (sent ? 88 : 40);
+            const QString memo = random.bounded(100) < 4 ? memos[int(random.bounded(quint32(memos.size())))] : QString();
+            if (!sent && !received && !mourning && memo.isEmpty())
+                continue;
+            insert.bindInt(1, counter);
+            insert.bindInt(2, year);
+            insert.bindInt(3, sent);
+            insert.bindInt(4, received);
+            insert.bindInt(5, mourning);
+            if (memo.isEmpty())
+                insert.bindNull(6);
+            else
+                insert.bindText(6, memo);
+            insert.run();
+            ++rows;
+        }
+    }
+    transaction.commit();
+    return rows;
 }
 
 void fillPhotos(const QString &dataDir, int photos)

@@ -37,6 +37,13 @@ QString usePrivateProfile(const QString &folder);
 // and the marks and destinations in the proportions people use them.
 void fillAddressBook(const QString &dataDir, int count);
 
+// Writes the New Year record of every address of Jusho.db in dataDir for the
+// years lastYear - years + 1 .. lastYear into Nenga.db (created when missing),
+// as people keep it: most cards sent and most answered, a few mourning
+// notices, now and then a note; an address with nothing recorded has no row.
+// Gives the rows written.
+int fillNengaRecord(const QString &dataDir, int years, int lastYear);
+
 // Adds photos small JPEGs to Gazou.db of dataDir, made from the shared sample
 // photos scaled down, spread over the first records of Jusho.db (some records
 // get several). Needs a QGuiApplication or QApplication for the JPEG writer.

@@ -79,11 +79,11 @@ struct FirstStart : TestProfile {
         return w().prompter.messages.texts();
     }
     QString tableDirectory() const { return session->dataModule->paths().databaseDir; }
-    // What the table folder holds besides the book's own three files and their journals.
+    // What the table folder holds besides the book's own files and their journals.
     QString strayFiles() const
     {
         QStringList names = QDir(tableDirectory()).entryList(QDir::Files | QDir::Hidden);
-        for (const char *own : {"Jusho.db", "Gazou.db", "ZipAddrs.db"}) {
+        for (const char *own : {"Jusho.db", "Gazou.db", "ZipAddrs.db", "Nenga.db"}) {
             names.removeAll(QString::fromLatin1(own));
             names.removeAll(QString::fromLatin1(own) + QStringLiteral("-journal"));
         }
@@ -232,7 +232,8 @@ void PostalTableBuildTest::closingDuringTheBuildLeavesTheBookAsItWas()
     start.session.reset();
 
     QCOMPARE(QDir(directory).entryList(QDir::Files | QDir::Hidden),
-             QStringList({QStringLiteral("Gazou.db"), QStringLiteral("Jusho.db"), QStringLiteral("ZipAddrs.db")}));
+             QStringList({QStringLiteral("Gazou.db"), QStringLiteral("Jusho.db"), QStringLiteral("Nenga.db"),
+                          QStringLiteral("ZipAddrs.db")}));
     ScriptedPrompter prompter;
     TDtmJushoroku reopened(prompter, QString());
     QVERIFY(reopened.postalTableIsEmpty());

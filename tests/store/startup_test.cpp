@@ -1,6 +1,7 @@
 #include "store/addresslayouts.h"
 #include "store/appsettings.h"
 #include "store/dtmjushoroku.h"
+#include "store/nengalayout.h"
 #include "tests/support/scriptedprompter.h"
 #include "store/sqlitedb.h"
 #include "tests/support/readonlydirectory.h"
@@ -83,7 +84,8 @@ TEST(Startup, FirstStartCreatesDirectoriesTablesAndIndexes)
     };
     for (const Expected &e : {Expected{jushoLayout(), kJushoFileName, "KanaJun"},
                               Expected{gazouLayout(), kGazouFileName, "MasterCounterIdx"},
-                              Expected{zipAddrsLayout(), kZipAddrsFileName, "ZipCodeNdx"}}) {
+                              Expected{zipAddrsLayout(), kZipAddrsFileName, "ZipCodeNdx"},
+                              Expected{nengaLayout(), kNengaFileName, "NendoIdx"}}) {
         const QString file = profile.dataDir() + u'/' + QString::fromLatin1(e.file);
         ASSERT_TRUE(QFileInfo::exists(file)) << e.file;
         EXPECT_EQ(storedColumns(file, e.layout.name), layoutColumns(e.layout)) << e.file;
@@ -417,6 +419,7 @@ TEST(Startup, TheBookStaysLockedAgainstOtherProgramsWhileItIsOpen)
         const QString folder = running.paths().databaseDir;
         EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Jusho.db"))) << "prefetched: " << prefetched;
         EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Gazou.db"))) << "prefetched: " << prefetched;
+        EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Nenga.db"))) << "prefetched: " << prefetched;
         addPerson(running, QStringLiteral("佐藤"));
         EXPECT_FALSE(anotherProcessCanWrite(folder + QStringLiteral("/Jusho.db"))) << "prefetched: " << prefetched;
     }

@@ -1,0 +1,34 @@
+#include "nengaselection.h"
+
+#include "nengalayout.h"
+#include "recordselection.h"
+
+namespace store {
+
+namespace {
+
+RowIdCondition addressesWhere(RowIdCondition::Kind kind, const char *marks, int nendo)
+{
+    const QString sql = QStringLiteral("SELECT \"MasterCounter\" FROM \"%1\".\"%1\" WHERE \"Nendo\" = ? AND %2")
+                            .arg(nengaLayout().name, QLatin1StringView(marks));
+    return {kind, sql, {QVariant(nendo)}};
+}
+
+} // namespace
+
+std::vector<RowIdCondition> nengaConditions(const Selection &selection)
+{
+    std::vector<RowIdCondition> conditions;
+    if (selection.nendo == 0)
+        return conditions;
+    using Kind = RowIdCondition::Kind;
+    if (selection.excludeMourning)
+        conditions.push_back(addressesWhere(Kind::LeaveOut, "\"Mochu\" = 1", selection.nendo));
+    if (selection.replyNeeded)
+        conditions.push_back(addressesWhere(Kind::Keep, "\"Jusin\" = 1 AND \"Sousin\" = 0", selection.nendo));
+    if (selection.sentNotReceived)
+        conditions.push_back(addressesWhere(Kind::Keep, "\"Sousin\" = 1 AND \"Jusin\" = 0", selection.nendo));
+    return conditions;
+}
+
+} // namespace store
