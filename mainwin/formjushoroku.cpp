@@ -14,6 +14,7 @@
 #include "photos/photocommands.h"
 #include "photopage.h"
 #include "mainwin/grid/printlistgrid.h"
+#include "nengahistorytable.h"
 #include "printpage.h"
 #include "seasonspinbox.h"
 #include "store/nengaseason.h"
@@ -290,6 +291,8 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_printList->setDataset(&dataModule->DBTableJushoroku());
     m_nameList->setDataset(&dataModule->DBTableJushoroku());
     m_card->bind(dataModule->DBTableJushoroku());
+    m_card->nengaHistory()->setSeason(m_season->value());
+    m_card->nengaHistory()->bind(dataModule->DBTableJushoroku(), dataModule->nengaRecord(), m_prompter);
     // The module alone selects the shown records; the window's start selection
     // also asks the season's record.
     CheckBoxSelectJokenClick();

@@ -11,6 +11,8 @@
 #include "mainwin/commands/recordcopy.h"
 #include "mainwin/commands/selectionfilter.h"
 #include "updater/shippedtablebuild.h"
+#include "cardpage.h"
+#include "nengahistorytable.h"
 #include "seasonspinbox.h"
 #include "windowprompter.h"
 #include "guisupport/overridecursor.h"
@@ -200,6 +202,7 @@ Selection TFormJushoroku::selection() const
 
 void TFormJushoroku::seasonChanged()
 {
+    m_card->nengaHistory()->setSeason(m_season->value());
     CheckBoxSelectJokenClick();
 }
 

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <optional>
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void excludeMourningFollowsTheCheckBox();
     void replySelectionsFollowTheCombo();
     void seasonChangeMovesEverySelection();
+    void cardHistoryFollowsTheAddressAndSeason();
 };
 
 void NengaWindowTest::startsAtTheSeasonWithMourningLeftOut()
@@ -147,6 +150,59 @@ void NengaWindowTest::seasonChangeMovesEverySelection()
     season->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(season, Qt::Key_Down);
     QCOMPARE(win.count(), QStringLiteral("件数：0"));
+}
+
+void NengaWindowTest::cardHistoryFollowsTheAddressAndSeason()
+{
+    Window win;
+    win.addFour();
+    win.mark(QStringLiteral("阿部"), kSeason, NengaMark::Sent);
+    win.mark(QStringLiteral("阿部"), kSeason - 2, NengaMark::Mourning);
+    win.mark(QStringLiteral("伊藤"), kSeason - 1, NengaMark::Received);
+    win.w().dataModule->nengaRecord().setMarks(win.counterOf(QStringLiteral("伊藤")), kSeason - 4,
+                                                store::NengaMarks{.sent = true, .memo = QStringLiteral("寒中見舞い")});
+    QVERIFY(win.w().addresses().moveTo(0));
+
+    win.w().find<QTabWidget>("cxPageControlJushoCard")->setCurrentIndex(1);
+    auto *pages = win.w().find<QTabWidget>("cxPageControlJitakuKinmusaki");
+    const auto showHistory = [pages] {
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+    };
+    showHistory();
+    auto *history = win.w().find<QTableWidget>("NengaHistory");
+    QVERIFY(history->isVisible());
+    // One line per year, newest first: 年, 出, 受, 喪, メモ.
+    const auto line = [history](int row) {
+        QStringList cells;
+        for (int column = 0; column < history->columnCount(); ++column)
+            cells << history->item(row, column)->text();
+        return cells.join(u'|');
+    };
+    QCOMPARE(win.w().addresses().text(u"Simei"), QStringLiteral("阿部"));
+    QCOMPARE(line(0), QStringLiteral("%1年|○|||").arg(kSeason));
+    QCOMPARE(line(2), QStringLiteral("%1年|||○|").arg(kSeason - 2));
+    QCOMPARE(line(4), QStringLiteral("%1年||||").arg(kSeason - 4));
+
+    // The next address, with the navigator's key.
+    win.w().click("CaptionDBNavi2_Next");
+    QCOMPARE(win.w().addresses().text(u"Simei"), QStringLiteral("伊藤"));
+    QCOMPARE(line(0), QStringLiteral("%1年||||").arg(kSeason));
+    QCOMPARE(line(1), QStringLiteral("%1年||○||").arg(kSeason - 1));
+    QCOMPARE(line(4), QStringLiteral("%1年|○|||寒中見舞い").arg(kSeason - 4));
+
+    // A season a year back reaches one year further.
+    auto *season = win.w().find<QSpinBox>("SpinEditNendo");
+    season->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(season, Qt::Key_Down);
+    QCOMPARE(season->value(), kSeason - 1);
+    // The selection applied anew starts at the first address again, on its destination's tab.
+    showHistory();
+    QCOMPARE(win.w().addresses().text(u"Simei"), QStringLiteral("阿部"));
+    QCOMPARE(line(0), QStringLiteral("%1年||||").arg(kSeason - 1));
+    QCOMPARE(line(1), QStringLiteral("%1年|||○|").arg(kSeason - 2));
+    win.w().click("CaptionDBNavi2_Next");
+    QCOMPARE(line(0), QStringLiteral("%1年||○||").arg(kSeason - 1));
+    QCOMPARE(line(3), QStringLiteral("%1年|○|||寒中見舞い").arg(kSeason - 4));
 }
 
 QTEST_MAIN(NengaWindowTest)
