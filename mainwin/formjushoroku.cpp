@@ -332,6 +332,9 @@ void TFormJushoroku::attachPhotoCommands()
 
 void TFormJushoroku::selectSubTabFor(const QString &destination)
 {
+    // Someone looking through the New Year record while stepping stays on it.
+    if (m_homeWorkPages->currentWidget() == m_card->nengaHistory())
+        return;
     if (destination == QStringLiteral("自宅"))
         m_homeWorkPages->setCurrentIndex(0);
     else if (destination == QStringLiteral("勤務先"))

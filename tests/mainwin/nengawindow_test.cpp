@@ -185,6 +185,7 @@ void NengaWindowTest::cardHistoryFollowsTheAddressAndSeason()
 
     // The next address, with the navigator's key.
     win.w().click("CaptionDBNavi2_Next");
+    QVERIFY(history->isVisible());
     QCOMPARE(win.w().addresses().text(u"Simei"), QStringLiteral("伊藤"));
     QCOMPARE(line(0), QStringLiteral("%1年||||").arg(kSeason));
     QCOMPARE(line(1), QStringLiteral("%1年||○||").arg(kSeason - 1));
@@ -195,8 +196,8 @@ void NengaWindowTest::cardHistoryFollowsTheAddressAndSeason()
     season->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(season, Qt::Key_Down);
     QCOMPARE(season->value(), kSeason - 1);
-    // The selection applied anew starts at the first address again, on its destination's tab.
-    showHistory();
+    // The selection applied anew starts at the first address again.
+    QVERIFY(history->isVisible());
     QCOMPARE(win.w().addresses().text(u"Simei"), QStringLiteral("阿部"));
     QCOMPARE(line(0), QStringLiteral("%1年||||").arg(kSeason - 1));
     QCOMPARE(line(1), QStringLiteral("%1年|||○|").arg(kSeason - 2));
