@@ -4,6 +4,7 @@
 #include "mainwin/entry/entrykeys.h"
 #include "mainwin/entry/inputmode.h"
 #include "mainwin/entry/kanalineedit.h"
+#include "nengahistorytable.h"
 #include "widgetfactory.h"
 
 #include <QGridLayout>
@@ -283,6 +284,8 @@ CardPage::CardPage(QWidget *parent) : QWidget(parent)
     m_homeWork->setObjectName(QStringLiteral("cxPageControlJitakuKinmusaki"));
     m_homeWork->addTab(buildHomeTab(builder), QStringLiteral("自  宅"));
     m_homeWork->addTab(buildWorkTab(builder), QStringLiteral("勤務先"));
+    m_nengaHistory = new NengaHistoryTable;
+    m_homeWork->addTab(m_nengaHistory, QStringLiteral("年賀状"));
     layout->addWidget(m_homeWork, 1);
     setTabOrder(builder.tabChain());
     applyEntryAids();

@@ -14,6 +14,8 @@ class Dataset;
 
 namespace mainwin {
 
+class NengaHistoryTable;
+
 // The card: one address record, its home and workplace details on two sub-tabs.
 // Its fields, their controls and their order come from kAddressFields and the
 // card's layout descriptions.
@@ -25,6 +27,8 @@ public:
 
     void bind(store::Dataset &addresses);
     QTabWidget *homeWorkPages() const { return m_homeWork; }
+    // The New Year record's last years, on a tab beside home and workplace.
+    NengaHistoryTable *nengaHistory() const { return m_nengaHistory; }
 
     static const QString kVerticalWritingNote;
 
@@ -37,6 +41,7 @@ private:
     void applyEntryAids();
 
     QTabWidget *m_homeWork = nullptr;
+    NengaHistoryTable *m_nengaHistory = nullptr;
     // Each field's controls, as kAddressFields names them.
     std::array<std::array<QWidget *, 2>, kAddressFieldCount> m_controls{};
 };

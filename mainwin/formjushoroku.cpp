@@ -14,7 +14,10 @@
 #include "photos/photocommands.h"
 #include "photopage.h"
 #include "mainwin/grid/printlistgrid.h"
+#include "nengahistorytable.h"
 #include "printpage.h"
+#include "seasonspinbox.h"
+#include "store/nengaseason.h"
 #include "mainwin/grid/savedgridwidths.h"
 #include "updater/shippedtablebuild.h"
 #include "widgetfactory.h"
@@ -78,6 +81,7 @@ void TFormJushoroku::buildFrame()
     layout->setSpacing(0);
     layout->addWidget(buildTopBar());
     layout->addWidget(buildSelectionBar());
+    layout->addWidget(buildNengaBar());
     layout->addWidget(buildRecordPages(), 1);
     layout->addWidget(buildStatusBar());
 }
@@ -151,6 +155,46 @@ QWidget *TFormJushoroku::buildSelectionBar()
     setHelpContext(font, 21);
     store::connectGuarded(font, &QPushButton::clicked, this, &TFormJushoroku::BitBtnFontClick, m_prompter);
     row->addWidget(font);
+    return bar;
+}
+
+QWidget *TFormJushoroku::buildNengaBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("PanelNenga"));
+    bar->setFixedHeight(31);
+    giveOwnFont(bar);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 2, 0, 2);
+
+    auto *seasonLabel = new QLabel(QStringLiteral("年賀状の年(&N)"));
+    m_season = new SeasonSpinBox;
+    m_season->setObjectName(QStringLiteral("SpinEditNendo"));
+    m_season->setAccessibleName(QStringLiteral("年賀状の年"));
+    // For the session only: the next start is at the season of its day again.
+    m_season->setValue(store::seasonOf(QDate::currentDate()));
+    m_season->setMinimumWidth(m_season->sizeHint().width());
+    seasonLabel->setBuddy(m_season);
+    row->addWidget(seasonLabel);
+    row->addWidget(m_season);
+    row->addSpacing(12);
+
+    m_excludeMourning = namedCheckBox("CheckBoxExcludeMochu", QStringLiteral("喪中を除く"));
+    m_excludeMourning->setChecked(true);
+    row->addWidget(m_excludeMourning);
+    row->addSpacing(12);
+
+    // Replies and missing replies exclude each other: one choice of three.
+    auto *conditionLabel = new QLabel(QStringLiteral("年賀状(&G)"));
+    m_nengaCondition = new QComboBox;
+    m_nengaCondition->setObjectName(QStringLiteral("ComboBoxNengaJoken"));
+    m_nengaCondition->setAccessibleName(QStringLiteral("年賀状"));
+    m_nengaCondition->addItems(
+        {QStringLiteral("すべて"), QStringLiteral("返信が必要"), QStringLiteral("出したが届いていない")});
+    conditionLabel->setBuddy(m_nengaCondition);
+    row->addWidget(conditionLabel);
+    row->addWidget(m_nengaCondition);
+    row->addStretch(1);
     return bar;
 }
 
@@ -247,6 +291,11 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_printList->setDataset(&dataModule->DBTableJushoroku());
     m_nameList->setDataset(&dataModule->DBTableJushoroku());
     m_card->bind(dataModule->DBTableJushoroku());
+    m_card->nengaHistory()->setSeason(m_season->value());
+    m_card->nengaHistory()->bind(dataModule->DBTableJushoroku(), dataModule->nengaRecord(), m_prompter);
+    // The module alone selects the shown records; the window's start selection
+    // also asks the season's record.
+    CheckBoxSelectJokenClick();
     m_printPage->bind(dataModule->DBTableJushoroku());
     m_photoPage->bind(dataModule->DBTableGazou(), m_prompter, dataModule->DocDir());
     attachPhotoCommands();
@@ -283,6 +332,9 @@ void TFormJushoroku::attachPhotoCommands()
 
 void TFormJushoroku::selectSubTabFor(const QString &destination)
 {
+    // Someone looking through the New Year record while stepping stays on it.
+    if (m_homeWorkPages->currentWidget() == m_card->nengaHistory())
+        return;
     if (destination == QStringLiteral("自宅"))
         m_homeWorkPages->setCurrentIndex(0);
     else if (destination == QStringLiteral("勤務先"))

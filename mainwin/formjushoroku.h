@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
 class QVBoxLayout;
 class QLabel;
@@ -49,6 +50,7 @@ class NameListGrid;
 class PrintListGrid;
 class PhotoPage;
 class PrintPage;
+class SeasonSpinBox;
 class WindowPrompter;
 
 // Harunire's working window: navigator bar, selection bar, the record pages
@@ -91,6 +93,8 @@ private:
     void buildFrame();
     QWidget *buildTopBar();
     QWidget *buildSelectionBar();
+    // The New Year record's part of the selection: season, mourning, replies.
+    QWidget *buildNengaBar();
     QWidget *buildRecordPages();
     QWidget *buildStatusBar();
     // The minimum size for what the pages need in the window's font.
@@ -125,6 +129,8 @@ private:
     void postalTableBuilt(bool built);
     Selection selection() const;
     void CheckBoxSelectJokenClick();
+    // The season chosen for the session: selections and the record's views follow it.
+    void seasonChanged();
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
 
@@ -159,6 +165,9 @@ private:
     QCheckBox *m_dispOnly = nullptr;
     QCheckBox *m_printOnly = nullptr;
     std::vector<QRadioButton *> m_destinations;
+    SeasonSpinBox *m_season = nullptr;
+    QCheckBox *m_excludeMourning = nullptr;
+    QComboBox *m_nengaCondition = nullptr;
     QTabWidget *m_homeWorkPages = nullptr;
     QTabWidget *m_printPages = nullptr;
     QLabel *m_countLabel = nullptr;

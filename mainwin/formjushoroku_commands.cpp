@@ -11,11 +11,15 @@
 #include "mainwin/commands/recordcopy.h"
 #include "mainwin/commands/selectionfilter.h"
 #include "updater/shippedtablebuild.h"
+#include "cardpage.h"
+#include "nengahistorytable.h"
+#include "seasonspinbox.h"
 #include "windowprompter.h"
 #include "guisupport/overridecursor.h"
 #include "store/progress.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,7 +74,7 @@ void TFormJushoroku::wireCommands()
         store::connectGuarded(child<QPushButton>(button), &QPushButton::clicked, this, handler, m_prompter);
 
     // Every click on a check box, and a radio button that becomes checked, applies the selection.
-    for (QCheckBox *box : {m_dispOnly, m_printOnly})
+    for (QCheckBox *box : {m_dispOnly, m_printOnly, m_excludeMourning})
         store::connectGuarded(box, &QCheckBox::clicked, this, &TFormJushoroku::CheckBoxSelectJokenClick, m_prompter);
     for (QRadioButton *radio : m_destinations) {
         store::connectGuarded(
@@ -81,6 +85,9 @@ void TFormJushoroku::wireCommands()
             },
             m_prompter);
     }
+    store::connectGuarded(m_nengaCondition, &QComboBox::currentIndexChanged, this,
+                          &TFormJushoroku::CheckBoxSelectJokenClick, m_prompter);
+    store::connectGuarded(m_season, &QSpinBox::valueChanged, this, &TFormJushoroku::seasonChanged, m_prompter);
 }
 
 void TFormJushoroku::convertAddress(AddressSide side, AddressConversion conversion)
@@ -186,7 +193,17 @@ Selection TFormJushoroku::selection() const
         if (m_destinations[i]->isChecked())
             s.destination = destinations[i];
     }
+    s.nendo = m_season->value();
+    s.excludeMourning = m_excludeMourning->isChecked();
+    s.replyNeeded = m_nengaCondition->currentIndex() == 1;
+    s.sentNotReceived = m_nengaCondition->currentIndex() == 2;
     return s;
+}
+
+void TFormJushoroku::seasonChanged()
+{
+    m_card->nengaHistory()->setSeason(m_season->value());
+    CheckBoxSelectJokenClick();
 }
 
 void TFormJushoroku::CheckBoxSelectJokenClick()

@@ -148,10 +148,11 @@ void FormCommandsTest::refusedPostStopsTheSelectionChange()
     Window w;
     w.add(QStringLiteral("阿部"), QStringLiteral("アベ"), QStringLiteral("自宅"), true, false);
     w.form->refreshCount();
+    const QString before = w.addresses().filterText();
     QVERIFY(w.addresses().insert()); // a new record without a name
     w.click("RadioButtonKinmusaki");
     QCOMPARE(w.prompter.messages.texts(), QStringList({QStringLiteral("「氏名」が入力されていません。")}));
-    QCOMPARE(w.addresses().filterText(), QStringLiteral("[IsDispData] = True"));
+    QCOMPARE(w.addresses().filterText(), before);
     QCOMPARE(w.addresses().state(), Dataset::State::Insert);
     QCOMPARE(w.count(), QStringLiteral("件数：1"));
     // The buttons already follow the clicked destination.
