@@ -27,7 +27,7 @@ if [ "${HARUNIRE_SANITIZE:-0}" = 1 ]; then
   cd "${HARUNIRE_BUILD_DIR:-$root/build-sanitize}"
   # Leaks are reported only for our own code: the font and input-method
   # libraries keep caches for the life of the process.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:fast_unwind_on_malloc=0}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else

@@ -32,7 +32,9 @@ const TextBox *textNamed(const PreparedPage &page, const QString &name)
 
 QString textOf(const PreparedReport &report, int page, const char *box)
 {
-    const TextBox *t = textNamed(report.pageAt(page), QString::fromLatin1(box));
+    // pageAt returns the page by value: the box must be read while it lives.
+    const PreparedPage shown = report.pageAt(page);
+    const TextBox *t = textNamed(shown, QString::fromLatin1(box));
     return t ? t->text : QStringLiteral("<none>");
 }
 
