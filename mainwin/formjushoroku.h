@@ -127,6 +127,7 @@ private:
     void CheckBoxSelectJokenClick();
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
+    void BitBtnNengaCSVOutClick();
 
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.
