@@ -38,7 +38,7 @@ public:
     void setReports(printing::ReportModule *reports) { m_reports = reports; }
     // The New Year that printed cards are marked 出 for; until set, the
     // season of the day of the run.
-    void setNengaSeason(int nendo) { m_nengaSeason = nendo; }
+    void setNengaSeason(int nendo);
     QTabWidget *subPages() const { return m_subPages; }
     // Where the grid of shown records goes.
     QVBoxLayout *listSlot() const { return m_listSlot; }

@@ -63,6 +63,13 @@ void PrintPage::printWithFixedTemplate(printing::Report &report, const char *fil
     run(report);
 }
 
+void PrintPage::setNengaSeason(int nendo)
+{
+    m_nengaSeason = nendo;
+    if (m_reports)
+        m_reports->nenga().setSeason(nendo);
+}
+
 void PrintPage::run(printing::Report &report)
 {
     report.ShowReport(m_prompter);

@@ -45,7 +45,8 @@ struct Window : TestProfile, WindowSession {
     void printSubPage(int index) { find<QTabWidget>("cxPageControlPrint")->setCurrentIndex(index); }
     void showSubPageOf(const char *button)
     {
-        printSubPage(QByteArray(button).contains("All") || QByteArray(button).startsWith("Buttonlabel") ? 1 : 0);
+        const QByteArray name(button);
+        printSubPage(name.contains("All") || name.startsWith("Buttonlabel") || name == "ButtonNengaList" ? 1 : 0);
     }
     void press(const char *button)
     {
@@ -332,6 +333,14 @@ void PrintPageTest::cardsThatWentOutAreMarkedSentWhenTheUserSaysYes()
     QCOMPARE(printing.markSentQuestions, QStringList(2, question));
     QCOMPARE(record.counts(season).sent, 2);
     QCOMPARE(record.counts(season - 1).sent, 0);
+
+    // 年賀状リスト saved as PDF is no card run: nothing is asked.
+    w.putShipped(QStringLiteral("nenga_list.fr3"));
+    printing.emptyAddressAnswers = {printing::ReportPrompter::EmptyAddressAnswer::PrintAnyway};
+    w.press("ButtonNengaList");
+    QCOMPARE(w.previews().size(), 4);
+    QCOMPARE(w.previews().back().units.size(), size_t(2));
+    QCOMPARE(printing.markSentQuestions.size(), 2);
 
     // A cancelled run asks nothing.
     printing.emptyAddressAnswers = {printing::ReportPrompter::EmptyAddressAnswer::Cancel};

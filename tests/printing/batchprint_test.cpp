@@ -482,6 +482,17 @@ TEST_F(BatchPrintTest, MarkSentMarksThePrintedAddressesOnlyAfterASuccessfulRun)
         EXPECT_TRUE(refused.err.contains(QStringLiteral("読み取り専用"))) << refused.err.toStdString();
         EXPECT_FALSE(QFile::exists(out(QStringLiteral("ro.pdf"))));
     }
+
+    // 年賀状リスト is a list, not cards: it prints, and --mark-sent is refused with it.
+    const Run list = run({QStringLiteral("--print"), QStringLiteral("nenga_list.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("list.pdf"))});
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("list.pdf"))), 1);
+    const Run listMarked = run({QStringLiteral("--print"), QStringLiteral("nenga_list.fr3"), QStringLiteral("--all"),
+                                QStringLiteral("--mark-sent"), QStringLiteral("--pdf"), out(QStringLiteral("list2.pdf"))});
+    EXPECT_EQ(listMarked.exitCode, 2);
+    EXPECT_TRUE(listMarked.err.contains(QStringLiteral("--mark-sent"))) << listMarked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("list2.pdf"))));
 }
 
 TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)

@@ -546,3 +546,62 @@ TEST_F(ReportRunTest, PrintedCardsAreMarkedSentOnlyWhenTheUserSaysYes)
     EXPECT_EQ(prompter.messages.texts(), QStringList{QStringLiteral("読み取り専用です。")});
     EXPECT_FALSE(record.marks(sato, 2027).sent);
 }
+
+// 「年賀状リスト」: one line per shown address with its name, postal code,
+// address and the three years up to the season, oldest first; printing it
+// marks nobody sent.
+TEST_F(ReportRunTest, TheNengaListPrintsTheLastThreeYearsOfEachAddress)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"YubinBango", QStringLiteral("060-0001")}, {"Jusho1", QStringLiteral("札幌市中央区")}, {"Jusho2", QStringLiteral("北一条")}});
+    const qint64 aoki = addresses().value(u"Counter").toLongLong();
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"), {{"Jusho1", QStringLiteral("函館市")}});
+    store::NengaRecord &record = dm.nengaRecord();
+    record.setMarks(aoki, 2025, {true, true, false, {}});
+    record.setMarks(aoki, 2027, {false, false, true, {}});
+    record.setMarks(aoki, 2024, {true, true, true, {}}); // older than the three years
+    reports.nenga().setSeason(2027);
+
+    const QString list = QStringLiteral("nenga_list.fr3");
+    Report &report = reports.frxReportAll();
+    ASSERT_TRUE(report.LoadFromFile(writeFile(list, shippedTemplate(list)), prompter));
+    QTemporaryDir out;
+    prompter.printing.onPreview = [&](ReportPreview &p) { EXPECT_TRUE(p.exportPdf(out.filePath(QStringLiteral("l.pdf"))).ok); };
+    ASSERT_TRUE(report.ShowReport(prompter));
+    const PreparedReport &prepared = prompter.printing.previews.back();
+    ASSERT_EQ(prepared.units.size(), 2u);
+    ASSERT_EQ(prepared.pageCount(), 1);
+    EXPECT_EQ(prepared.page.size(), QSizeF(210, 297));
+    const auto line = [&](int unit, const char *box) {
+        const TextBox *t = textNamed(prepared.units[size_t(unit)], QString::fromLatin1(box));
+        return t ? t->text : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(line(0, "Simei"), QStringLiteral("青木"));
+    EXPECT_EQ(line(0, "YubinBango"), QStringLiteral("060-0001"));
+    EXPECT_EQ(line(0, "Jusho"), QStringLiteral("札幌市中央区 北一条"));
+    EXPECT_EQ(line(0, "Nenga1"), QStringLiteral("2025 出受・"));
+    EXPECT_EQ(line(0, "Nenga2"), QStringLiteral("2026 ・・・"));
+    EXPECT_EQ(line(0, "Nenga3"), QStringLiteral("2027 ・・喪"));
+    EXPECT_EQ(line(1, "Simei"), QStringLiteral("佐藤"));
+    EXPECT_EQ(line(1, "Nenga1"), QStringLiteral("2025 ・・・"));
+    EXPECT_EQ(line(1, "Nenga3"), QStringLiteral("2027 ・・・"));
+    EXPECT_TRUE(report.addressesPrinted().empty());
+
+    // The typed fields, as a template may name them one by one.
+    NengaSource &nenga = reports.nenga();
+    ASSERT_TRUE(addresses().locate(aoki));
+    EXPECT_EQ(nenga.value(QStringLiteral("Nendo1")), QVariant(2025));
+    EXPECT_EQ(nenga.value(QStringLiteral("Sent1")), QVariant(true));
+    EXPECT_EQ(nenga.value(QStringLiteral("Received2")), QVariant(false));
+    EXPECT_EQ(nenga.value(QStringLiteral("Mourning3")), QVariant(true));
+    EXPECT_EQ(nenga.value(QStringLiteral("Marks3")), QVariant(QStringLiteral("・・喪")));
+    for (const char *none : {"Sent0", "Sent4", "Sent", "Nendo12", "Memo1"})
+        EXPECT_FALSE(nenga.value(QString::fromLatin1(none)).isValid()) << none;
+    // A mark set after a line was read shows on the next run.
+    record.setMark(aoki, 2026, store::NengaMark::Received, true);
+    ASSERT_TRUE(addresses().locate(aoki));
+    ASSERT_TRUE(reports.frxReport1().LoadFromFile(writeFile(list, shippedTemplate(list)), prompter));
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_EQ(textNamed(prompter.printing.previews.back().units[0], QStringLiteral("Nenga2"))->text,
+              QStringLiteral("2026 ・受・"));
+}
