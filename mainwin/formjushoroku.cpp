@@ -134,7 +134,7 @@ QWidget *TFormJushoroku::buildSelectionBar()
         m_destinations.push_back(radio);
     }
     m_destinations.back()->setChecked(true);
-    row->addSpacing(12);
+    row->addSpacing(6);
 
     QPushButton *copy = commandButton("BitBtnCopyAppe", QStringLiteral("現在の行をコピーして追加"));
     setHelpContext(copy, 7);
