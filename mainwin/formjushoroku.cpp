@@ -138,13 +138,17 @@ QWidget *TFormJushoroku::buildSelectionBar()
         m_destinations.push_back(radio);
     }
     m_destinations.back()->setChecked(true);
-    row->addSpacing(12);
+    row->addSpacing(6);
 
     QPushButton *copy = commandButton("BitBtnCopyAppe", QStringLiteral("現在の行をコピーして追加"));
     setHelpContext(copy, 7);
     QPushButton *csv = commandButton("BitBtnCSVOut", QStringLiteral("CSV出力"));
     setHelpContext(csv, 19);
-    for (QPushButton *button : {copy, csv}) {
+    QPushButton *nengaCsv = commandButton("BitBtnNengaCSVOut", QStringLiteral("年賀状の記録"));
+    nengaCsv->setToolTip(QStringLiteral("表示している住所の年賀状の記録を、住所と年ごとに1行のCSVファイルに書き出します。"));
+    nengaCsv->setAccessibleName(QStringLiteral("年賀状の記録をCSV出力"));
+    setHelpContext(nengaCsv, 19);
+    for (QPushButton *button : {copy, csv, nengaCsv}) {
         button->setMinimumWidth(button->sizeHint().width());
         row->addWidget(button);
     }

@@ -133,6 +133,7 @@ private:
     void seasonChanged();
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
+    void BitBtnNengaCSVOutClick();
 
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.

@@ -5,6 +5,7 @@
 
 #include "texttools/addressconversion.h"
 #include "mainwin/commands/csvexport.h"
+#include "mainwin/commands/nengacsvexport.h"
 #include "store/dtmjushoroku.h"
 #include "store/guardedhandler.h"
 #include "texttools/postalcodelookup.h"
@@ -69,6 +70,7 @@ void TFormJushoroku::wireCommands()
         {"BitBtnAddrFindKinmusaki", &TFormJushoroku::BitBtnAddrFindKinmusakiClick},
         {"BitBtnCopyAppe", &TFormJushoroku::BitBtnCopyAppeClick},
         {"BitBtnCSVOut", &TFormJushoroku::BitBtnCSVOutClick},
+        {"BitBtnNengaCSVOut", &TFormJushoroku::BitBtnNengaCSVOutClick},
     };
     for (const auto &[button, handler] : handlers)
         store::connectGuarded(child<QPushButton>(button), &QPushButton::clicked, this, handler, m_prompter);
@@ -238,6 +240,23 @@ void TFormJushoroku::BitBtnCSVOutClick()
         summary = exportShownRecordsToCsv(addresses, chosen, progress.get());
     }
     if (summary && !summary->cancelled)
+        m_prompter.message(csvCompletionMessage(summary->replacedCharacters));
+}
+
+void TFormJushoroku::BitBtnNengaCSVOutClick()
+{
+    if (!m_dataModule || m_dataModule->DBTableJushoroku().recordCount() == 0)
+        return;
+    const QString chosen = m_prompter.chooseSaveFile(m_dataModule->DocDir(), QStringLiteral("csv"));
+    if (chosen.isEmpty())
+        return;
+    std::optional<NengaCsvExportSummary> summary;
+    {
+        // Read in one statement per address: no step to report or stop at.
+        const guisupport::OverrideCursor busy(Qt::WaitCursor);
+        summary = exportNengaRecordToCsv(m_dataModule->database(), m_dataModule->DBTableJushoroku(), chosen);
+    }
+    if (summary)
         m_prompter.message(csvCompletionMessage(summary->replacedCharacters));
 }
 

@@ -42,6 +42,8 @@ inline constexpr PrintButton kPrintButtons[] = {
      store::Destination::Jitaku},
     {"Buttonlabelkinmusaki", "ラベル用紙、勤務先", ReportObject::ShownRecords, "label_kinmusaki.fr3",
      store::Destination::Kinmusaki},
+    // A list on paper, whatever the destination.
+    {"ButtonNengaList", "年賀状リスト", ReportObject::ShownRecords, "nenga_list.fr3", store::Destination::Humon},
 };
 
 // The commands under the print buttons of each sub-page.

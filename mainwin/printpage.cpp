@@ -178,6 +178,9 @@ QWidget *PrintPage::buildButtonColumn(ReportObject report, int gapBeforeCommands
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Close enough that the shown-records page's eleven buttons fit a window
+    // of 700 pixels.
+    layout->setSpacing(3);
     const auto add = [layout](const char *name, const QString &caption) {
         QPushButton *button = commandButton(name, caption);
         button->setMinimumSize(200, 44);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QTabWidget;
 class QVBoxLayout;
@@ -35,6 +36,9 @@ public:
     // The report objects, made beside the data module; until they are there
     // the print and design buttons do nothing.
     void setReports(printing::ReportModule *reports) { m_reports = reports; }
+    // The New Year that printed cards are marked 出 for; until set, the
+    // season of the day of the run.
+    void setNengaSeason(int nendo);
     QTabWidget *subPages() const { return m_subPages; }
     // Where the grid of shown records goes.
     QVBoxLayout *listSlot() const { return m_listSlot; }
@@ -53,6 +57,8 @@ private:
     void printWithTemplateOf(const PrintButton &button);
     void runCommand(const PrintCommandButton &button);
     void printWithFixedTemplate(printing::Report &report, const char *fileName);
+    // Shows the run; cards that went out may then be marked sent.
+    void run(printing::Report &report);
     // The template file dialog, then the chosen file loaded or its new name
     // remembered; false when cancelled or the file did not load.
     bool takeChosenTemplate(printing::Report &report);
@@ -64,6 +70,7 @@ private:
     printing::ReportModule *m_reports = nullptr;
     QTabWidget *m_subPages = nullptr;
     QVBoxLayout *m_listSlot = nullptr;
+    std::optional<int> m_nengaSeason;
 };
 
 } // namespace mainwin

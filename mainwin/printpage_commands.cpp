@@ -5,9 +5,12 @@
 #include "printpage.h"
 
 #include "store/appsettings.h"
+#include "store/dtmjushoroku.h"
+#include "store/nengaseason.h"
 #include "helpcontext.h"
 #include "printbuttons.h"
 #include "printing/gui/reportdesignerdialog.h"
+#include "printing/marksent.h"
 #include "printing/reportmodule.h"
 #include "printing/templatefilename.h"
 #include "windowdesignerdialogs.h"
@@ -57,7 +60,24 @@ void PrintPage::printWithFixedTemplate(printing::Report &report, const char *fil
     // A missing file prints with the definition the report object holds.
     if (QFileInfo::exists(path) && !report.LoadFromFile(path, m_prompter))
         return;
+    run(report);
+}
+
+void PrintPage::setNengaSeason(int nendo)
+{
+    m_nengaSeason = nendo;
+    if (m_reports)
+        m_reports->nenga().setSeason(nendo);
+}
+
+void PrintPage::run(printing::Report &report)
+{
     report.ShowReport(m_prompter);
+    if (!report.addressesPrinted().empty()) {
+        const int season = m_nengaSeason.value_or(store::seasonOf(QDate::currentDate()));
+        printing::offerToMarkSent(m_prompter, m_reports->dataModule().nengaRecord(), report.addressesPrinted(), season);
+    }
+    // After the marks, so the window shows them.
     Q_EMIT runFinished();
 }
 
@@ -81,8 +101,7 @@ void PrintPage::printWithChosenTemplate(printing::Report &report)
 {
     if (!takeChosenTemplate(report))
         return;
-    report.ShowReport(m_prompter);
-    Q_EMIT runFinished();
+    run(report);
 }
 
 void PrintPage::designTemplate(printing::Report &report)

@@ -6,7 +6,9 @@
 #include "pageoutput.h"
 #include "preparation.h"
 #include "printeroffset.h"
+#include "store/nengaseason.h"
 #include "store/prompter.h"
+#include "store/storeerror.h"
 #include "reportfields.h"
 #include "reportmodule.h"
 #include "templateformat.h"
@@ -27,7 +29,8 @@ namespace {
 const QStringList kValueOptions = {QStringLiteral("--print"), QStringLiteral("--pdf"), QStringLiteral("--printer"),
                                    QStringLiteral("--record"), QStringLiteral("--start"), QStringLiteral("--destination")};
 const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h"),
-                                  QStringLiteral("--marked"), QStringLiteral("--include-hidden")};
+                                  QStringLiteral("--marked"), QStringLiteral("--include-hidden"),
+                                  QStringLiteral("--mark-sent")};
 
 // Messages of the data module and the record rules, told on standard error;
 // nobody is there to answer, so every question is answered no.
@@ -83,6 +86,10 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
         }
         if (a == u"--marked") {
             options.selection.insatuOnly = true;
+            continue;
+        }
+        if (a == u"--mark-sent") {
+            options.markSent = true;
             continue;
         }
         if (a == u"--include-hidden") {
@@ -147,7 +154,7 @@ QString batchUsage()
         "      住所録のウィンドウを開きます。\n"
         "  harunire --print <テンプレート> (--pdf <出力.pdf> | --printer <プリンター>)\n"
         "           [--record <Counter> | --all] [--marked] [--destination home|work]\n"
-        "           [--include-hidden] [--start <位置>] [データフォルダー]\n"
+        "           [--include-hidden] [--start <位置>] [--mark-sent] [データフォルダー]\n"
         "      ウィンドウを開かずに印刷します。\n"
         "\n"
         "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
@@ -162,6 +169,8 @@ QString batchUsage()
         "                          すべてを印刷するとき、宛先（テンプレートが印刷する自宅か勤務先）の\n"
         "                          郵便番号も住所1もない住所は除き、その Counter を標準エラーに書きます\n"
         "  --start <位置>          ラベル用紙で、この番目のラベルから印刷します（1から）\n"
+        "  --mark-sent             印刷がすべて終わったら、印刷した住所に今の年度（10月からは翌年）の\n"
+        "                          年賀状の「出」を付けます。失敗したときは何も付けません\n"
         "  -h, --help              この説明を表示します\n"
         "\n"
         "成功すると 0、テンプレート・住所・出力先に問題があると 1、指定が正しくないと 2 で終わります。\n");
@@ -199,6 +208,23 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
                    .arg(QFileInfo(path).fileName())
             << Qt::endl;
         return 2;
+    }
+
+    const int season = options.nengaSeason.value_or(store::seasonOf(QDate::currentDate()));
+    if (options.markSent) {
+        if (!printsCards(definition)) {
+            err << QStringLiteral("--mark-sent は、はがきやラベルのテンプレートでだけ使えます（「%1」は年賀状の記録を印刷します）。")
+                       .arg(QFileInfo(path).fileName())
+                << Qt::endl;
+            return 2;
+        }
+        // Refused before anything prints, so the run can be repeated whole.
+        try {
+            dataModule.nengaRecord().markSent({}, season);
+        } catch (const store::StoreError &e) {
+            err << QString(e.message()).replace(u'\n', u' ') << Qt::endl;
+            return 1;
+        }
     }
 
     store::Dataset &addresses = dataModule.DBTableJushoroku();
@@ -263,6 +289,20 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         }
     }
     out << QStringLiteral("%1 ページを %2 に出力しました。").arg(result.pages).arg(target) << Qt::endl;
+    if (options.markSent) {
+        const std::vector<qint64> printed = prepared.report.addressesOnPages(result.firstPage, result.pages, options.startCell);
+        try {
+            const int marked = dataModule.nengaRecord().markSent(printed, season);
+            out << QStringLiteral("印刷した %1 件に %2年の「出」を付けました（新たに %3 件）。")
+                       .arg(printed.size())
+                       .arg(season)
+                       .arg(marked)
+                << Qt::endl;
+        } catch (const store::StoreError &e) {
+            err << QString(e.message()).replace(u'\n', u' ') << Qt::endl;
+            return 1;
+        }
+    }
     return 0;
 }
 

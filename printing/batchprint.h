@@ -12,6 +12,7 @@ class QTextStream;
 // The command line's printing without a window:
 //   harunire --print <template> --pdf <out.pdf> [--record <Counter> | --all] [data directory]
 //   harunire --print <template> --printer <queue> ...
+//   ... --mark-sent: the printed addresses get 出 for the season
 namespace printing {
 
 struct BatchOptions {
@@ -24,6 +25,10 @@ struct BatchOptions {
     // The run's records, as the window's selection bar chooses them.
     store::Selection selection;
     QString dataDirectory;
+    // Marks 出 for the printed addresses once every page is out.
+    bool markSent = false;
+    // The New Year marked; the season of the day when not given.
+    std::optional<int> nengaSeason;
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "datasources.h"
 #include "fieldexpression.h"
+#include "reportfields.h"
 #include "overloaded.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace printing {
 
 namespace {
 
-bool namesField(const ReportObject &object, const QString &field)
+std::vector<FieldRef> textReferences(const ReportObject &object)
 {
     // Only the address lines and the postal code say which address a template
     // prints; the name block and a photo are the same for home and work.
@@ -20,7 +21,12 @@ bool namesField(const ReportObject &object, const QString &field)
                        [](const OneOf<Picture, Line, Rectangle, NameBlock> auto &) { return QString(); },
                    },
                    object);
-    const std::vector<FieldRef> refs = fieldReferences(text);
+    return fieldReferences(text);
+}
+
+bool namesField(const ReportObject &object, const QString &field)
+{
+    const std::vector<FieldRef> refs = textReferences(object);
     return std::any_of(refs.begin(), refs.end(), [&field](const FieldRef &ref) { return ref.field == field; });
 }
 
@@ -34,6 +40,14 @@ AddressFields destinationFields(const ReportDefinition &definition)
             return work;
     }
     return AddressFields{QStringLiteral("YubinBango"), QStringLiteral("Jusho1")};
+}
+
+bool printsCards(const ReportDefinition &definition)
+{
+    return std::none_of(definition.objects.begin(), definition.objects.end(), [](const ReportObject &object) {
+        const std::vector<FieldRef> refs = textReferences(object);
+        return std::any_of(refs.begin(), refs.end(), [](const FieldRef &ref) { return ref.source == kNengaSource; });
+    });
 }
 
 bool hasEmptyAddress(const ReportDataSource &source, const AddressFields &fields)

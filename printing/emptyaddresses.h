@@ -31,6 +31,10 @@ struct EmptyAddress {
     qint64 counter = 0;
 };
 
+// False for a template that prints the New Year record: it lists addresses
+// on paper, and printing it sends nobody a card.
+bool printsCards(const ReportDefinition &definition);
+
 // The report without those units.
 void leaveOut(PreparedReport &report, const std::vector<EmptyAddress> &empty);
 

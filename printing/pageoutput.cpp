@@ -50,6 +50,7 @@ OutputResult paintPages(QPainter &painter, const PreparedReport &report, int sta
         first = std::clamp(range.first - 1, 0, count);
         last = std::clamp(range.second - 1, first - 1, count - 1);
     }
+    result.firstPage = first;
     for (int i = first; i <= last; ++i) {
         if (i > first && !newPage()) {
             result.ok = false;

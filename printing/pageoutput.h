@@ -23,6 +23,7 @@ struct OutputResult {
     bool cancelled = false;
     QString error; // the system's text
     int pages = 0;
+    int firstPage = 0; // the index of the first page drawn
 };
 
 // Draws the pages one at a time, so only one is ever rendered at once.

@@ -3,6 +3,7 @@
 #include "datasources.h"
 #include "departmentlines.h"
 #include "fieldexpression.h"
+#include "reportfields.h"
 #include "overloaded.h"
 #include "printpicture.h"
 #include "verticalconversion.h"
@@ -171,12 +172,15 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     }
     const int rows = main->rowCount();
     report.units.reserve(size_t(rows));
+    const bool addressRun = mainName == kShownRecordsSource || mainName == kCurrentRecordSource;
     for (int row = 0; row < rows; ++row) {
         if (!main->moveToRow(row))
             break;
         if (options.noteEmptyAddresses && hasEmptyAddress(*main, *options.noteEmptyAddresses))
             result.emptyAddresses.push_back({int(report.units.size()), main->value(QStringLiteral("Counter")).toLongLong()});
         report.units.push_back(preparePage(def, resolver, origin, departments));
+        if (addressRun)
+            report.units.back().address = main->value(QStringLiteral("Counter")).toLongLong();
         if (options.progress && !options.progress(row + 1, rows)) {
             result.outcome = PrepareResult::Outcome::Cancelled;
             report.units.clear();

@@ -44,4 +44,25 @@ PreparedPage PreparedReport::pageAt(int index, int startCell) const
     return page;
 }
 
+std::vector<qint64> PreparedReport::addressesOnPages(int first, int count, int startCell) const
+{
+    const int perPage = labels ? std::max(labels->cellsPerSheet(), 1) : 1;
+    const int shift = labels ? clampedStartCell(startCell) : 0;
+    const int from = std::clamp(first * perPage - shift, 0, int(units.size()));
+    const int to = std::clamp((first + count) * perPage - shift, from, int(units.size()));
+    std::vector<qint64> found;
+    std::vector<qint64> seen;
+    for (int i = from; i < to; ++i) {
+        const PreparedPage &unit = units[size_t(i)];
+        if (unit.address == 0)
+            continue;
+        const auto at = std::lower_bound(seen.begin(), seen.end(), unit.address);
+        if (at != seen.end() && *at == unit.address)
+            continue;
+        seen.insert(at, unit.address);
+        found.push_back(unit.address);
+    }
+    return found;
+}
+
 } // namespace printing

@@ -12,6 +12,9 @@ namespace printing {
 // pages is cheap to hold; pages are drawn one at a time.
 struct PreparedPage {
     std::vector<ReportObject> objects;
+    // The address (its Counter) a card or label of an address run goes to; 0
+    // for other units and for a drawn label sheet.
+    qint64 address = 0;
 };
 
 struct PreparedReport {
@@ -29,6 +32,9 @@ struct PreparedReport {
     PreparedPage pageAt(int index, int startCell = 0) const;
     // The cell a label run may start at: 0 up to the last cell of a sheet.
     int clampedStartCell(int startCell) const;
+    // The addresses the units on pages first to first + count - 1 go to,
+    // each once, in the order of the units.
+    std::vector<qint64> addressesOnPages(int first, int count, int startCell = 0) const;
 };
 
 } // namespace printing

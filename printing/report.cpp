@@ -48,6 +48,7 @@ bool Report::ShowCurrentRecord(ReportPrompter &prompter)
 
 bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
 {
+    m_addressesPrinted.clear();
     if (m_definition.isEmpty()) {
         prompter.information(QStringLiteral("レポートに印刷するものがありません。"));
         return false;
@@ -88,6 +89,8 @@ bool Report::show(ReportPrompter &prompter, const QString &mainSourceOverride)
         prompter.warning(warning);
     ReportPreview preview(std::move(prepared.report), m_fonts);
     prompter.showPreview(preview);
+    if (printsCards(m_definition))
+        m_addressesPrinted = preview.addressesOut();
     return true;
 }
 

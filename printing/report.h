@@ -3,6 +3,7 @@
 #include "reportmodel.h"
 
 #include <QString>
+#include <vector>
 
 namespace printing {
 
@@ -38,6 +39,11 @@ public:
     // definition steps through (the designer's preview).
     bool ShowCurrentRecord(ReportPrompter &prompter);
 
+    // The addresses whose cards or labels went to a printer or a PDF file in
+    // the last run; empty after a run that only showed them, and for a
+    // template that lists the New Year record (a list, not cards sent).
+    const std::vector<qint64> &addressesPrinted() const { return m_addressesPrinted; }
+
     DataSourceSet &sources() { return m_sources; }
     FontCache &fonts() { return m_fonts; }
 
@@ -49,6 +55,7 @@ private:
     QString m_fileName;
     DataSourceSet &m_sources;
     FontCache &m_fonts;
+    std::vector<qint64> m_addressesPrinted;
 };
 
 } // namespace printing

@@ -1,13 +1,14 @@
 #include "reportfields.h"
 
 #include "store/addresslayouts.h"
+#include "nengasource.h"
 #include "sendersource.h"
 
 namespace printing {
 
 QStringList dataSourceNames()
 {
-    return {kCurrentRecordSource, kShownRecordsSource, kPhotoSource, kSenderSource};
+    return {kCurrentRecordSource, kShownRecordsSource, kPhotoSource, kSenderSource, kNengaSource};
 }
 
 const store::TableLayout *layoutOfSource(const QString &source)
@@ -18,6 +19,8 @@ const store::TableLayout *layoutOfSource(const QString &source)
         return &store::gazouLayout();
     if (source == kSenderSource)
         return &senderLayout();
+    if (source == kNengaSource)
+        return &nengaSourceLayout();
     return nullptr;
 }
 

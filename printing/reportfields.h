@@ -15,6 +15,8 @@ inline const QString kShownRecordsSource = QStringLiteral("frxDBDatasetAll");
 inline const QString kPhotoSource = QStringLiteral("frxDBDatasetGazou");
 // The sender from the settings file: one row, never a main source.
 inline const QString kSenderSource = QStringLiteral("Sender");
+// The New Year record of the address being printed: never a main source.
+inline const QString kNengaSource = QStringLiteral("Nenga");
 
 QStringList dataSourceNames();
 // The table a data source reads; null for a name that is none of them.

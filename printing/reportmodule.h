@@ -2,6 +2,7 @@
 
 #include "datasources.h"
 #include "fontcache.h"
+#include "nengasource.h"
 #include "report.h"
 #include "sendersource.h"
 
@@ -29,6 +30,8 @@ public:
     DatasetSource &frxDBDatasetGazou() { return m_datasetGazou; }
     // The sender templates print; read from the settings file when made.
     SenderSource &sender() { return m_sender; }
+    // The New Year record of the address being printed.
+    NengaSource &nenga() { return m_nenga; }
     DataSourceSet &sources() { return m_sources; }
     FontCache &fonts() { return m_fonts; }
     store::TDtmJushoroku &dataModule() { return m_dataModule; }
@@ -40,6 +43,7 @@ private:
     DatasetSource m_datasetAll;
     DatasetSource m_datasetGazou;
     SenderSource m_sender;
+    NengaSource m_nenga;
     DataSourceSet m_sources;
     FontCache m_fonts;
     Report m_report1;

@@ -3,6 +3,9 @@
 #include "pageoutput.h"
 #include "preparedreport.h"
 
+#include <unordered_set>
+#include <vector>
+
 class QPainter;
 
 namespace printing {
@@ -24,13 +27,20 @@ public:
     PreparedPage page(int index) const { return m_report.pageAt(index, m_startCell); }
     void render(QPainter &painter, int index, double unitsPerMm, const QPointF &offsetMm = {}) const;
 
-    OutputResult exportPdf(const QString &path, const ProgressCallback &progress = {}) const;
-    OutputResult print(QPrinter &printer, const QPointF &offsetMm, const ProgressCallback &progress = {}) const;
+    OutputResult exportPdf(const QString &path, const ProgressCallback &progress = {});
+    OutputResult print(QPrinter &printer, const QPointF &offsetMm, const ProgressCallback &progress = {});
+    // The addresses whose cards or labels have gone to a printer or into a
+    // PDF file, each once; a cancelled or failed output adds none.
+    const std::vector<qint64> &addressesOut() const { return m_addressesOut; }
 
 private:
     PreparedReport m_report;
     FontCache &m_fonts;
     int m_startCell = 0;
+    std::vector<qint64> m_addressesOut;
+    std::unordered_set<qint64> m_seenOut;
+
+    void noteOutput(const OutputResult &result);
 };
 
 } // namespace printing

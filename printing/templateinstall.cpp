@@ -23,6 +23,7 @@ QStringList fixedTemplateNames()
         QStringLiteral("hagaki_yoko_jitaku_all.fr3"), QStringLiteral("hagaki_tate_jitaku_all.fr3"),
         QStringLiteral("hagaki_yoko_kinmusaki_all.fr3"), QStringLiteral("hagaki_tate_kinmusaki_all.fr3"),
         QStringLiteral("label_jitaku.fr3"),          QStringLiteral("label_kinmusaki.fr3"),
+        QStringLiteral("nenga_list.fr3"),
     };
 }
 

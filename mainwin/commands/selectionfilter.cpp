@@ -10,7 +10,9 @@ QMap<QString, bool> printButtonsEnabled(Destination destination)
     const bool work = destination != Destination::Jitaku;
     QMap<QString, bool> enabled;
     for (const PrintButton &button : kPrintButtons)
-        enabled.insert(QString::fromLatin1(button.name), button.destination == Destination::Jitaku ? home : work);
+        enabled.insert(QString::fromLatin1(button.name), button.destination == Destination::Humon  ? true
+                                                         : button.destination == Destination::Jitaku ? home
+                                                                                                     : work);
     return enabled;
 }
 

@@ -46,6 +46,7 @@ FieldPicker::FieldPicker(QWidget *parent) : QWidget(parent)
     m_sources->addItem(QStringLiteral("%1（表示されている行）").arg(kShownRecordsSource), kShownRecordsSource);
     m_sources->addItem(QStringLiteral("%1（写真）").arg(kPhotoSource), kPhotoSource);
     m_sources->addItem(QStringLiteral("%1（差出人）").arg(kSenderSource), kSenderSource);
+    m_sources->addItem(QStringLiteral("%1（年賀状の記録）").arg(kNengaSource), kNengaSource);
     auto *list = new FieldList;
     list->onEnter = [this] { choose(); };
     m_fields = list;

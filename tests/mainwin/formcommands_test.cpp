@@ -80,6 +80,7 @@ private Q_SLOTS:
     void postalLookupFillsLineOneAndFocusesIt();
     void reverseLookupFillsThePostalCodeFromLineOne();
     void copyAndCsvExport();
+    void nengaRecordCsvExport();
 };
 
 void FormCommandsTest::selectionSetsFilterCountAndPrintButtons_data()
@@ -323,6 +324,44 @@ void FormCommandsTest::copyAndCsvExport()
     QCOMPARE(file.readAll(), written);
     QCOMPARE(QFileInfo(file).dir().entryList({QStringLiteral("book*")}, QDir::Files),
              QStringList({QStringLiteral("book.csv")}));
+}
+
+// 「年賀状の記録」 beside CSV出力: the same dialog, its own file of one line
+// per address and recorded year, written whole or not at all.
+void FormCommandsTest::nengaRecordCsvExport()
+{
+    Window w;
+    w.add(QStringLiteral("山田太郎"), QStringLiteral("ヤマダタロウ"), QStringLiteral("自宅"), true, true);
+    const qint64 yamada = w.addresses().value(u"Counter").toLongLong();
+    w.add(QStringLiteral("佐藤花子"), QStringLiteral("サトウハナコ"), QStringLiteral("自宅"), true, true);
+    store::NengaRecord &record = w.dataModule->nengaRecord();
+    record.setMark(yamada, 2026, store::NengaMark::Sent, true);
+    record.setMark(yamada, 2027, store::NengaMark::Received, true);
+
+    w.click("BitBtnNengaCSVOut");
+    QCOMPARE(w.prompter.saveDialogs.size(), 1);
+    QCOMPARE(w.prompter.saveDialogs[0].first, w.dataModule->DocDir());
+    QCOMPARE(w.prompter.saveDialogs[0].second, QStringLiteral("csv"));
+    QVERIFY(w.prompter.messages.messages.isEmpty());
+
+    w.prompter.saveFileAnswer = w.path(QStringLiteral("nenga"));
+    w.click("BitBtnNengaCSVOut");
+    QCOMPARE(w.prompter.messages.texts(), QStringList({QStringLiteral("CSVファイルへ保存しました。")}));
+    QFile file(w.path(QStringLiteral("nenga.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    QCOMPARE(written.count("\r\n"), 3); // header and 山田's two years
+    QVERIFY(written.contains("\"2026\""));
+    QVERIFY(written.contains("\"2027\""));
+
+    // A file that cannot be written says so, naming it, and leaves nothing.
+    w.prompter.messages.clear();
+    w.prompter.saveFileAnswer = w.path(QStringLiteral("no/such/folder/nenga.csv"));
+    w.click("BitBtnNengaCSVOut");
+    QCOMPARE(w.prompter.messages.messages.size(), 1);
+    QVERIFY(w.prompter.messages.texts().first().contains(QStringLiteral("no/such/folder/nenga.csv")));
+    QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("no/such/folder"))));
 }
 
 QTEST_MAIN(FormCommandsTest)

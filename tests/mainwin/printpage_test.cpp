@@ -3,6 +3,8 @@
 #include "mainwin/helpcontext.h"
 #include "printing/gui/reportdesignerdialog.h"
 #include "printing/reportmodule.h"
+#include "store/dtmjushoroku.h"
+#include "store/nengaseason.h"
 #include "printing/templateformat.h"
 #include "printing/templateinstall.h"
 #include "tests/support/testenvironment.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using printing::PreparedReport;
@@ -42,7 +45,8 @@ struct Window : TestProfile, WindowSession {
     void printSubPage(int index) { find<QTabWidget>("cxPageControlPrint")->setCurrentIndex(index); }
     void showSubPageOf(const char *button)
     {
-        printSubPage(QByteArray(button).contains("All") || QByteArray(button).startsWith("Buttonlabel") ? 1 : 0);
+        const QByteArray name(button);
+        printSubPage(name.contains("All") || name.startsWith("Buttonlabel") || name == "ButtonNengaList" ? 1 : 0);
     }
     void press(const char *button)
     {
@@ -94,6 +98,7 @@ private Q_SLOTS:
     void templatesAreLookedForInTheDocumentFolderWhateverTheDataDirectory();
     void allRecordsRunsFollowTheSelection();
     void aRunAsksAboutCardsWithoutAnAddress();
+    void cardsThatWentOutAreMarkedSentWhenTheUserSaysYes();
     void theDesignButtonsOpenTheDesignerOverTheirReportObject();
     void aNewTemplateFromATypedNameSavesToThatName();
     void aDamagedTemplateOpenedForDesignGivesItsMessageAndNoDesigner();
@@ -296,6 +301,52 @@ void PrintPageTest::aRunAsksAboutCardsWithoutAnAddress()
     QCOMPARE(w.previews()[0].pageCount(), 1);
     QCOMPARE(nameOn(w.previews()[0], 0), QStringLiteral("青木"));
     QCOMPARE(w.previews()[1].pageCount(), 2);
+}
+
+void PrintPageTest::cardsThatWentOutAreMarkedSentWhenTheUserSaysYes()
+{
+    Window w;
+    w.addPerson(QStringLiteral("渡辺"), QStringLiteral("ワタナベ"));
+    w.addPerson(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const int season = store::seasonOf(QDate::currentDate());
+    const store::NengaRecord &record = w.dataModule->nengaRecord();
+    RecordedPrinting &printing = w.prompter.printing;
+
+    // Only looked at: nothing is asked.
+    w.press("JvHTButtonYokoAll");
+    QCOMPARE(w.previews().size(), 1);
+    QVERIFY(printing.markSentQuestions.isEmpty());
+
+    printing.onPreview = [&](printing::ReportPreview &preview) {
+        QVERIFY(preview.exportPdf(out.filePath(QStringLiteral("cards.pdf"))).ok);
+    };
+    const QString question = QStringLiteral("印刷した 2 件に %1年の「出」を付けますか。").arg(season);
+    printing.markSentAnswers = {false};
+    w.press("JvHTButtonYokoAll");
+    QCOMPARE(printing.markSentQuestions, QStringList{question});
+    QCOMPARE(record.counts(season).sent, 0);
+
+    printing.markSentAnswers = {true};
+    w.press("Buttonlabeljitaku");
+    QCOMPARE(printing.markSentQuestions, QStringList(2, question));
+    QCOMPARE(record.counts(season).sent, 2);
+    QCOMPARE(record.counts(season - 1).sent, 0);
+
+    // 年賀状リスト saved as PDF is no card run: nothing is asked.
+    w.putShipped(QStringLiteral("nenga_list.fr3"));
+    printing.emptyAddressAnswers = {printing::ReportPrompter::EmptyAddressAnswer::PrintAnyway};
+    w.press("ButtonNengaList");
+    QCOMPARE(w.previews().size(), 4);
+    QCOMPARE(w.previews().back().units.size(), size_t(2));
+    QCOMPARE(printing.markSentQuestions.size(), 2);
+
+    // A cancelled run asks nothing.
+    printing.emptyAddressAnswers = {printing::ReportPrompter::EmptyAddressAnswer::Cancel};
+    w.press("JvHTButtonTateAll");
+    QCOMPARE(printing.markSentQuestions.size(), 2);
+    QVERIFY(w.prompter.messages.messages.isEmpty());
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include "tests/support/scriptedprompter.h"
 #include "store/sqlitedb.h"
 #include "printing/templateinstall.h"
+#include "tests/support/readonlydirectory.h"
 #include "tests/support/testenvironment.h"
+#include "store/nengaseason.h"
 
 #include <QDir>
 #include <QFile>
@@ -394,6 +396,7 @@ TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
     const Run help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--print <テンプレート>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--mark-sent")));
 
     // Another data directory: its book is empty, so there is nothing to print.
     QTemporaryDir other;
@@ -423,6 +426,73 @@ TEST_F(BatchPrintTest, UnknownOptionsAreRefusedAndCreateNothing)
         EXPECT_TRUE(result.err.contains(QStringLiteral("使い方:"))) << shown;
         EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << shown;
     }
+}
+
+// --mark-sent: the printed addresses get 出 for the season once every page is
+// out; a run that fails, a book that cannot be written and a template that
+// lists the record mark nothing.
+TEST_F(BatchPrintTest, MarkSentMarksThePrintedAddressesOnlyAfterASuccessfulRun)
+{
+    const int season = store::seasonOf(QDate::currentDate());
+    const auto sentCount = [&](const QString &dataDirectory = QString()) {
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, dataDirectory);
+        return dm.nengaRecord().counts(season).sent;
+    };
+    const auto cards = [&](const QString &pdf) {
+        return QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                           QStringLiteral("--mark-sent"), QStringLiteral("--pdf"), pdf};
+    };
+
+    const Run failed = run(cards(out(QStringLiteral("no/such/folder/x.pdf"))));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(sentCount(), 0);
+
+    // Without the option nothing is marked.
+    EXPECT_EQ(run({QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                   QStringLiteral("--pdf"), out(QStringLiteral("plain.pdf"))})
+                  .exitCode,
+              0);
+    EXPECT_EQ(sentCount(), 0);
+
+    const Run marked = run(cards(out(QStringLiteral("cards.pdf"))));
+    ASSERT_EQ(marked.exitCode, 0) << marked.err.toStdString();
+    EXPECT_TRUE(marked.out.contains(QStringLiteral("印刷した 2 件に %1年の「出」を付けました（新たに 2 件）。").arg(season)))
+        << marked.out.toStdString();
+    EXPECT_EQ(sentCount(), 2);
+    // The hidden address was not printed.
+    {
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, QString());
+        EXPECT_FALSE(dm.nengaRecord().marks(hiddenCounter, season).sent);
+    }
+
+    // A book that cannot be written refuses before anything is printed.
+    QString dataDir;
+    {
+        ScriptedPrompter prompter;
+        dataDir = store::TDtmJushoroku(prompter, QString()).DataDir();
+    }
+    ReadOnlyDirectory readOnly(dataDir, out(QStringLiteral("cd-rom")));
+    if (readOnly.ok()) {
+        QStringList arguments = cards(out(QStringLiteral("ro.pdf")));
+        arguments << readOnly.path();
+        const Run refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("読み取り専用"))) << refused.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out(QStringLiteral("ro.pdf"))));
+    }
+
+    // 年賀状リスト is a list, not cards: it prints, and --mark-sent is refused with it.
+    const Run list = run({QStringLiteral("--print"), QStringLiteral("nenga_list.fr3"), QStringLiteral("--all"),
+                          QStringLiteral("--pdf"), out(QStringLiteral("list.pdf"))});
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_EQ(pdfPages(out(QStringLiteral("list.pdf"))), 1);
+    const Run listMarked = run({QStringLiteral("--print"), QStringLiteral("nenga_list.fr3"), QStringLiteral("--all"),
+                                QStringLiteral("--mark-sent"), QStringLiteral("--pdf"), out(QStringLiteral("list2.pdf"))});
+    EXPECT_EQ(listMarked.exitCode, 2);
+    EXPECT_TRUE(listMarked.err.contains(QStringLiteral("--mark-sent"))) << listMarked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("list2.pdf"))));
 }
 
 TEST(BatchArguments, OnlyOurOptionsLeaveTheWindowBehind)

@@ -2,6 +2,7 @@
 #include "tests/support/declaredsize.h"
 #include "store/dtmjushoroku.h"
 #include "printing/fieldexpression.h"
+#include "printing/marksent.h"
 #include "printing/preparation.h"
 #include "qtprinters.h"
 #include "printing/reportmodule.h"
@@ -440,4 +441,169 @@ TEST_F(ReportRunTest, APhotoClaimingAHugeSizeIsLeftOut)
         printed += !std::get<Picture>(page.objects[0]).data.isEmpty();
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(prepared.warnings, QStringList{QStringLiteral("写真を印刷しません：画像が大きすぎます")});
+}
+
+// A run tells which addresses went out: only cards or labels that reached a
+// printer or a PDF file whole, never a run that was only looked at, a
+// cancelled or failed output, nor pages left out of the range printed.
+TEST_F(ReportRunTest, TheAddressesPrintedAreThoseWhoseCardsWentOut)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"), {{"Jusho1", QStringLiteral("札幌市")}});
+    const qint64 aoki = addresses().value(u"Counter").toLongLong();
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"), {{"Jusho1", QStringLiteral("函館市")}});
+    const qint64 sato = addresses().value(u"Counter").toLongLong();
+    add(QStringLiteral("隠れ"), QStringLiteral("カクレ"), {{"IsDispData", false}});
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("cards.pdf"));
+
+    struct Case {
+        const char *what;
+        std::function<void(ReportPreview &)> onPreview;
+        std::vector<qint64> printed;
+    };
+    const std::vector<Case> cases = {
+        {"only looked at", {}, {}},
+        {"saved as PDF", [&](ReportPreview &p) { EXPECT_TRUE(p.exportPdf(pdf).ok); }, {aoki, sato}},
+        {"saved twice", [&](ReportPreview &p) { p.exportPdf(pdf); p.exportPdf(pdf); }, {aoki, sato}},
+        {"PDF failed", [&](ReportPreview &p) { EXPECT_FALSE(p.exportPdf(out.filePath(QStringLiteral("no/such/dir/x.pdf"))).ok); }, {}},
+        {"PDF cancelled", [&](ReportPreview &p) { p.exportPdf(pdf, [](int, int) { return false; }); }, {}},
+    };
+    for (const Case &c : cases) {
+        prompter.printing.onPreview = c.onPreview;
+        ASSERT_TRUE(reports.frxReportAll().ShowReport(prompter)) << c.what;
+        EXPECT_EQ(reports.frxReportAll().addressesPrinted(), c.printed) << c.what;
+    }
+
+    // A label sheet started at a later cell still prints every label.
+    const QString labels = QStringLiteral("label_jitaku.fr3");
+    ASSERT_TRUE(reports.frxReportAll().LoadFromFile(writeFile(labels, shippedTemplate(labels)), prompter));
+    prompter.printing.onPreview = [&](ReportPreview &p) {
+        p.setStartCell(5);
+        EXPECT_TRUE(p.exportPdf(pdf).ok);
+    };
+    ASSERT_TRUE(reports.frxReportAll().ShowReport(prompter));
+    EXPECT_EQ(reports.frxReportAll().addressesPrinted(), (std::vector<qint64>{aoki, sato}));
+
+    // The current record's card is the one address.
+    prompter.printing.onPreview = [&](ReportPreview &p) { EXPECT_TRUE(p.exportPdf(pdf).ok); };
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_EQ(reports.frxReport1().addressesPrinted().size(), 1u);
+
+    // A run that stops before its preview forgets the last one's.
+    prompter.printing.emptyAddressAnswers = {ReportPrompter::EmptyAddressAnswer::Cancel};
+    ASSERT_TRUE(reports.frxReportAll().LoadFromFile(writeFile(labels, shippedTemplate(labels)), prompter));
+    add(QStringLiteral("鈴木"), QStringLiteral("スズキ"));
+    EXPECT_FALSE(reports.frxReportAll().ShowReport(prompter));
+    EXPECT_TRUE(reports.frxReportAll().addressesPrinted().empty());
+}
+
+// Pages printed from a range carry only their own addresses.
+TEST(PreparedReportAddresses, APageRangeGivesTheAddressesOnItsPages)
+{
+    PreparedReport cards;
+    for (qint64 counter : {7, 3, 7, 0, 9})
+        cards.units.push_back(PreparedPage{{}, counter});
+    EXPECT_EQ(cards.addressesOnPages(0, 5), (std::vector<qint64>{7, 3, 9}));
+    EXPECT_EQ(cards.addressesOnPages(1, 2), (std::vector<qint64>{3, 7}));
+    EXPECT_EQ(cards.addressesOnPages(4, 9), (std::vector<qint64>{9}));
+
+    PreparedReport sheet = cards;
+    sheet.labels = LabelSheet{};
+    sheet.labels->columns = 2;
+    sheet.labels->rows = 1;
+    // Started at the second cell: page 0 holds unit 0, page 1 units 1 and 2.
+    EXPECT_EQ(sheet.addressesOnPages(0, 1, 1), (std::vector<qint64>{7}));
+    EXPECT_EQ(sheet.addressesOnPages(1, 1, 1), (std::vector<qint64>{3, 7}));
+}
+
+// The question after a run, and what each answer does to the record.
+TEST_F(ReportRunTest, PrintedCardsAreMarkedSentOnlyWhenTheUserSaysYes)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"));
+    const qint64 aoki = addresses().value(u"Counter").toLongLong();
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"));
+    const qint64 sato = addresses().value(u"Counter").toLongLong();
+    store::NengaRecord &record = dm.nengaRecord();
+
+    EXPECT_EQ(offerToMarkSent(prompter, record, {}, 2027), 0);
+    EXPECT_TRUE(prompter.printing.markSentQuestions.isEmpty());
+
+    prompter.printing.markSentAnswers = {false};
+    EXPECT_EQ(offerToMarkSent(prompter, record, {aoki, sato}, 2027), 0);
+    EXPECT_EQ(prompter.printing.markSentQuestions,
+              QStringList{QStringLiteral("印刷した 2 件に 2027年の「出」を付けますか。")});
+    EXPECT_FALSE(record.marks(aoki, 2027).sent);
+
+    prompter.printing.markSentAnswers = {true};
+    EXPECT_EQ(offerToMarkSent(prompter, record, {aoki}, 2027), 1);
+    EXPECT_TRUE(record.marks(aoki, 2027).sent);
+    EXPECT_FALSE(record.marks(sato, 2027).sent);
+    EXPECT_FALSE(record.marks(aoki, 2026).sent);
+
+    // A book that cannot be written says so and marks nothing.
+    record.refuseWrites(QStringLiteral("読み取り専用です。"));
+    prompter.printing.markSentAnswers = {true};
+    EXPECT_EQ(offerToMarkSent(prompter, record, {sato}, 2027), 0);
+    EXPECT_EQ(prompter.messages.texts(), QStringList{QStringLiteral("読み取り専用です。")});
+    EXPECT_FALSE(record.marks(sato, 2027).sent);
+}
+
+// 「年賀状リスト」: one line per shown address with its name, postal code,
+// address and the three years up to the season, oldest first; printing it
+// marks nobody sent.
+TEST_F(ReportRunTest, TheNengaListPrintsTheLastThreeYearsOfEachAddress)
+{
+    add(QStringLiteral("青木"), QStringLiteral("アオキ"),
+        {{"YubinBango", QStringLiteral("060-0001")}, {"Jusho1", QStringLiteral("札幌市中央区")}, {"Jusho2", QStringLiteral("北一条")}});
+    const qint64 aoki = addresses().value(u"Counter").toLongLong();
+    add(QStringLiteral("佐藤"), QStringLiteral("サトウ"), {{"Jusho1", QStringLiteral("函館市")}});
+    store::NengaRecord &record = dm.nengaRecord();
+    record.setMarks(aoki, 2025, {true, true, false, {}});
+    record.setMarks(aoki, 2027, {false, false, true, {}});
+    record.setMarks(aoki, 2024, {true, true, true, {}}); // older than the three years
+    reports.nenga().setSeason(2027);
+
+    const QString list = QStringLiteral("nenga_list.fr3");
+    Report &report = reports.frxReportAll();
+    ASSERT_TRUE(report.LoadFromFile(writeFile(list, shippedTemplate(list)), prompter));
+    QTemporaryDir out;
+    prompter.printing.onPreview = [&](ReportPreview &p) { EXPECT_TRUE(p.exportPdf(out.filePath(QStringLiteral("l.pdf"))).ok); };
+    ASSERT_TRUE(report.ShowReport(prompter));
+    const PreparedReport &prepared = prompter.printing.previews.back();
+    ASSERT_EQ(prepared.units.size(), 2u);
+    ASSERT_EQ(prepared.pageCount(), 1);
+    EXPECT_EQ(prepared.page.size(), QSizeF(210, 297));
+    const auto line = [&](int unit, const char *box) {
+        const TextBox *t = textNamed(prepared.units[size_t(unit)], QString::fromLatin1(box));
+        return t ? t->text : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(line(0, "Simei"), QStringLiteral("青木"));
+    EXPECT_EQ(line(0, "YubinBango"), QStringLiteral("060-0001"));
+    EXPECT_EQ(line(0, "Jusho"), QStringLiteral("札幌市中央区 北一条"));
+    EXPECT_EQ(line(0, "Nenga1"), QStringLiteral("2025 出受・"));
+    EXPECT_EQ(line(0, "Nenga2"), QStringLiteral("2026 ・・・"));
+    EXPECT_EQ(line(0, "Nenga3"), QStringLiteral("2027 ・・喪"));
+    EXPECT_EQ(line(1, "Simei"), QStringLiteral("佐藤"));
+    EXPECT_EQ(line(1, "Nenga1"), QStringLiteral("2025 ・・・"));
+    EXPECT_EQ(line(1, "Nenga3"), QStringLiteral("2027 ・・・"));
+    EXPECT_TRUE(report.addressesPrinted().empty());
+
+    // The typed fields, as a template may name them one by one.
+    NengaSource &nenga = reports.nenga();
+    ASSERT_TRUE(addresses().locate(aoki));
+    EXPECT_EQ(nenga.value(QStringLiteral("Nendo1")), QVariant(2025));
+    EXPECT_EQ(nenga.value(QStringLiteral("Sent1")), QVariant(true));
+    EXPECT_EQ(nenga.value(QStringLiteral("Received2")), QVariant(false));
+    EXPECT_EQ(nenga.value(QStringLiteral("Mourning3")), QVariant(true));
+    EXPECT_EQ(nenga.value(QStringLiteral("Marks3")), QVariant(QStringLiteral("・・喪")));
+    for (const char *none : {"Sent0", "Sent4", "Sent", "Nendo12", "Memo1"})
+        EXPECT_FALSE(nenga.value(QString::fromLatin1(none)).isValid()) << none;
+    // A mark set after a line was read shows on the next run.
+    record.setMark(aoki, 2026, store::NengaMark::Received, true);
+    ASSERT_TRUE(addresses().locate(aoki));
+    ASSERT_TRUE(reports.frxReport1().LoadFromFile(writeFile(list, shippedTemplate(list)), prompter));
+    ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
+    EXPECT_EQ(textNamed(prompter.printing.previews.back().units[0], QStringLiteral("Nenga2"))->text,
+              QStringLiteral("2026 ・受・"));
 }

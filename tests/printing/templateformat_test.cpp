@@ -1,4 +1,5 @@
 #include "printing/builtinreports.h"
+#include "printing/emptyaddresses.h"
 #include "printing/overloaded.h"
 #include "printing/printeroffset.h"
 #include "printing/templatefilename.h"
@@ -294,10 +295,13 @@ TEST(TemplateFormat, TheShippedTemplatesAreValid)
         const TemplateReadResult read = parseTemplate(content, name);
         ASSERT_TRUE(read.definition) << read.error.message.toStdString();
         const ReportDefinition &def = *read.definition;
-        const bool all = name.endsWith(QStringLiteral("_all.fr3")) || name.startsWith(QStringLiteral("label"));
+        // The list steps through the shown records as lines of a one-column sheet.
+        const bool list = name == QStringLiteral("nenga_list.fr3");
+        const bool all = name.endsWith(QStringLiteral("_all.fr3")) || name.startsWith(QStringLiteral("label")) || list;
         EXPECT_EQ(def.mainDataSource, all ? QStringLiteral("frxDBDatasetAll") : QStringLiteral("frxDBDataset1"));
         EXPECT_EQ(def.preview.maximized, all);
-        EXPECT_EQ(def.labels.has_value(), name.startsWith(QStringLiteral("label")));
+        EXPECT_EQ(def.labels.has_value(), name.startsWith(QStringLiteral("label")) || list);
+        EXPECT_EQ(printsCards(def), !list) << name.toStdString();
     }
 }
 

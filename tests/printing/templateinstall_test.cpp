@@ -18,7 +18,7 @@ TEST(TemplateInstall, CopiesOnlyTheMissingTemplates)
         file.write("my own design");
     }
     const QStringList copied = installMissingTemplates(dir.path());
-    EXPECT_EQ(copied.size(), 9);
+    EXPECT_EQ(copied.size(), 10);
     EXPECT_FALSE(copied.contains(QStringLiteral("hagaki_tate_jitaku.fr3")));
     QFile kept(mine);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -119,7 +119,9 @@ TEST(PrintButtons, FollowTheDestination)
     } cases[] = {{Destination::Jitaku, true, false}, {Destination::Kinmusaki, false, true}, {Destination::Humon, true, true}};
     for (const auto &c : cases) {
         const QMap<QString, bool> enabled = printButtonsEnabled(c.destination);
-        EXPECT_EQ(enabled.size(), 10);
+        EXPECT_EQ(enabled.size(), 11);
+        // The list prints whatever the destination.
+        EXPECT_TRUE(enabled.value(QStringLiteral("ButtonNengaList"), false));
         for (const QString &name : homeButtons)
             EXPECT_EQ(enabled.value(name, !c.home), c.home) << name.toStdString();
         for (const QString &name : workButtons)
