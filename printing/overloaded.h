@@ -19,6 +19,10 @@ struct overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
+// Clang before 17 does not deduce an aggregate's arguments by itself.
+template <typename... Handlers>
+overloaded(Handlers...) -> overloaded<Handlers...>;
+
 // A handler parameter that takes any of the kinds listed, and no other.
 template <typename T, typename... Kinds>
 concept OneOf = (std::same_as<T, Kinds> || ...);
