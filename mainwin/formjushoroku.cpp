@@ -295,7 +295,7 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_printList->setDataset(&dataModule->DBTableJushoroku());
     m_nameList->setDataset(&dataModule->DBTableJushoroku());
     m_card->bind(dataModule->DBTableJushoroku());
-    m_card->nengaHistory()->setSeason(m_season->value());
+    showSeason();
     m_card->nengaHistory()->bind(dataModule->DBTableJushoroku(), dataModule->nengaRecord(), m_prompter);
     // The module alone selects the shown records; the window's start selection
     // also asks the season's record.

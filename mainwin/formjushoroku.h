@@ -131,6 +131,9 @@ private:
     void CheckBoxSelectJokenClick();
     // The season chosen for the session: selections and the record's views follow it.
     void seasonChanged();
+    // Hands the season to the views that follow it: the card's history and
+    // the print page's marks and lists.
+    void showSeason();
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
     void BitBtnNengaCSVOutClick();

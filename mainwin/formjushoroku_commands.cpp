@@ -14,6 +14,7 @@
 #include "updater/shippedtablebuild.h"
 #include "cardpage.h"
 #include "nengahistorytable.h"
+#include "printpage.h"
 #include "seasonspinbox.h"
 #include "windowprompter.h"
 #include "guisupport/overridecursor.h"
@@ -204,8 +205,14 @@ Selection TFormJushoroku::selection() const
 
 void TFormJushoroku::seasonChanged()
 {
-    m_card->nengaHistory()->setSeason(m_season->value());
+    showSeason();
     CheckBoxSelectJokenClick();
+}
+
+void TFormJushoroku::showSeason()
+{
+    m_card->nengaHistory()->setSeason(m_season->value());
+    m_printPage->setNengaSeason(m_season->value());
 }
 
 void TFormJushoroku::CheckBoxSelectJokenClick()

@@ -49,13 +49,6 @@ printing::ReportPrompter::EmptyAddressAnswer MessageBoxPrompter::askAboutEmptyAd
     return EmptyAddressAnswer::Cancel;
 }
 
-bool MessageBoxPrompter::askToMarkSent(const QString &text)
-{
-    return guisupport::askWithMessageBox(parentWindow(), QMessageBox::Question, QStringLiteral("確認"), text,
-                                         {{QMessageBox::Yes, QStringLiteral("はい")},
-                                          {QMessageBox::No, QStringLiteral("いいえ")}}) == QMessageBox::Yes;
-}
-
 std::optional<qsizetype> MessageBoxPrompter::chooseFromList(const QString &title, const QString &text,
                                                             const QStringList &items)
 {

@@ -16,7 +16,6 @@ public:
     void setDocumentFolder(const QString &folder) override { m_documentFolder = folder; }
 
     EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) override;
-    bool askToMarkSent(const QString &text) override;
     std::optional<store::Sender> editSender(const store::Sender &current) override;
     std::optional<qsizetype> chooseFromList(const QString &title, const QString &text,
                                             const QStringList &items) override;

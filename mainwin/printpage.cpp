@@ -2,6 +2,7 @@
 
 #include "store/dataset.h"
 #include "store/guardedhandler.h"
+#include "store/nengaseason.h"
 #include "fieldcontrols.h"
 #include "mainwin/entry/entrykeys.h"
 #include "mainwin/entry/inputmode.h"
@@ -10,6 +11,7 @@
 #include "widgetfactory.h"
 #include "windowprompter.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -101,7 +103,8 @@ QWidget *conversionRow(std::initializer_list<const char *> names, int height)
 
 } // namespace
 
-PrintPage::PrintPage(WindowPrompter &prompter, QWidget *parent) : QWidget(parent), m_prompter(prompter)
+PrintPage::PrintPage(WindowPrompter &prompter, QWidget *parent)
+    : QWidget(parent), m_prompter(prompter), m_nengaSeason(store::seasonOf(QDate::currentDate()))
 {
     setObjectName(QStringLiteral("cxTabSheetInsatu"));
     m_subPages = new QTabWidget;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <optional>
 
 class QTabWidget;
 class QVBoxLayout;
@@ -35,9 +34,9 @@ public:
     void bind(store::Dataset &addresses);
     // The report objects, made beside the data module; until they are there
     // the print and design buttons do nothing.
-    void setReports(printing::ReportModule *reports) { m_reports = reports; }
-    // The New Year that printed cards are marked 出 for; until set, the
-    // season of the day of the run.
+    void setReports(printing::ReportModule *reports);
+    // The New Year the window looks at: printed cards are marked 出 for it and
+    // the record's lists end at it. Until set, the season of the day.
     void setNengaSeason(int nendo);
     QTabWidget *subPages() const { return m_subPages; }
     // Where the grid of shown records goes.
@@ -70,7 +69,7 @@ private:
     printing::ReportModule *m_reports = nullptr;
     QTabWidget *m_subPages = nullptr;
     QVBoxLayout *m_listSlot = nullptr;
-    std::optional<int> m_nengaSeason;
+    int m_nengaSeason;
 };
 
 } // namespace mainwin

@@ -6,7 +6,6 @@
 
 #include "store/appsettings.h"
 #include "store/dtmjushoroku.h"
-#include "store/nengaseason.h"
 #include "helpcontext.h"
 #include "printbuttons.h"
 #include "printing/gui/reportdesignerdialog.h"
@@ -63,6 +62,12 @@ void PrintPage::printWithFixedTemplate(printing::Report &report, const char *fil
     run(report);
 }
 
+void PrintPage::setReports(printing::ReportModule *reports)
+{
+    m_reports = reports;
+    setNengaSeason(m_nengaSeason);
+}
+
 void PrintPage::setNengaSeason(int nendo)
 {
     m_nengaSeason = nendo;
@@ -73,10 +78,8 @@ void PrintPage::setNengaSeason(int nendo)
 void PrintPage::run(printing::Report &report)
 {
     report.ShowReport(m_prompter);
-    if (!report.addressesPrinted().empty()) {
-        const int season = m_nengaSeason.value_or(store::seasonOf(QDate::currentDate()));
-        printing::offerToMarkSent(m_prompter, m_reports->dataModule().nengaRecord(), report.addressesPrinted(), season);
-    }
+    printing::offerToMarkSent(m_prompter, m_reports->dataModule().nengaRecord(), report.addressesPrinted(),
+                              m_nengaSeason);
     // After the marks, so the window shows them.
     Q_EMIT runFinished();
 }

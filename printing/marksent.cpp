@@ -14,7 +14,7 @@ QString markSentQuestion(size_t count, int nendo)
 int offerToMarkSent(ReportPrompter &prompter, store::NengaRecord &record, const std::vector<qint64> &printed,
                     int nendo)
 {
-    if (printed.empty() || !prompter.askToMarkSent(markSentQuestion(printed.size(), nendo)))
+    if (printed.empty() || !prompter.confirmYesNo(markSentQuestion(printed.size(), nendo)))
         return 0;
     try {
         return record.markSent(printed, nendo);

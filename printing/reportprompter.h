@@ -20,9 +20,6 @@ public:
     // Before a run over the shown records, when some have no address to go
     // to. Title "確認", buttons "除いて印刷" / "そのまま印刷" / "中止".
     virtual EmptyAddressAnswer askAboutEmptyAddresses(const QString &text) = 0;
-    // After cards went to a printer or a PDF file: whether to mark them sent.
-    // Title "確認", buttons "はい" / "いいえ".
-    virtual bool askToMarkSent(const QString &text) = 0;
     // The modal preview; returns when it is closed.
     virtual void showPreview(ReportPreview &preview) = 0;
     // The template file dialog (OpenDialogFr3): templates offered first, then

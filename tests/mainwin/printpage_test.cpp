@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,24 +314,33 @@ void PrintPageTest::cardsThatWentOutAreMarkedSentWhenTheUserSaysYes()
     const int season = store::seasonOf(QDate::currentDate());
     const store::NengaRecord &record = w.dataModule->nengaRecord();
     RecordedPrinting &printing = w.prompter.printing;
+    ScriptedPrompter &messages = w.prompter.messages;
+    const auto questions = [&messages] {
+        QStringList asked;
+        for (const ScriptedPrompter::Message &m : messages.messages) {
+            if (m.kind == u"confirmYesNo")
+                asked << m.text;
+        }
+        return asked;
+    };
 
     // Only looked at: nothing is asked.
     w.press("JvHTButtonYokoAll");
     QCOMPARE(w.previews().size(), 1);
-    QVERIFY(printing.markSentQuestions.isEmpty());
+    QVERIFY(questions().isEmpty());
 
     printing.onPreview = [&](printing::ReportPreview &preview) {
         QVERIFY(preview.exportPdf(out.filePath(QStringLiteral("cards.pdf"))).ok);
     };
     const QString question = QStringLiteral("印刷した 2 件に %1年の「出」を付けますか。").arg(season);
-    printing.markSentAnswers = {false};
+    messages.answers = {store::Prompter::Answer::No};
     w.press("JvHTButtonYokoAll");
-    QCOMPARE(printing.markSentQuestions, QStringList{question});
+    QCOMPARE(questions(), QStringList{question});
     QCOMPARE(record.counts(season).sent, 0);
 
-    printing.markSentAnswers = {true};
+    messages.answers = {store::Prompter::Answer::Yes};
     w.press("Buttonlabeljitaku");
-    QCOMPARE(printing.markSentQuestions, QStringList(2, question));
+    QCOMPARE(questions(), QStringList(2, question));
     QCOMPARE(record.counts(season).sent, 2);
     QCOMPARE(record.counts(season - 1).sent, 0);
 
@@ -340,13 +350,25 @@ void PrintPageTest::cardsThatWentOutAreMarkedSentWhenTheUserSaysYes()
     w.press("ButtonNengaList");
     QCOMPARE(w.previews().size(), 4);
     QCOMPARE(w.previews().back().units.size(), size_t(2));
-    QCOMPARE(printing.markSentQuestions.size(), 2);
+    QCOMPARE(questions().size(), 2);
 
     // A cancelled run asks nothing.
     printing.emptyAddressAnswers = {printing::ReportPrompter::EmptyAddressAnswer::Cancel};
     w.press("JvHTButtonTateAll");
-    QCOMPARE(printing.markSentQuestions.size(), 2);
-    QVERIFY(w.prompter.messages.messages.isEmpty());
+    QCOMPARE(questions().size(), 2);
+    QCOMPARE(messages.messages.size(), 2);
+
+    // The season chosen in the window is the one marked, not the day's.
+    auto *seasonBox = w.find<QSpinBox>("SpinEditNendo");
+    seasonBox->setFocus();
+    QTest::keyClick(seasonBox, Qt::Key_Up);
+    QCOMPARE(seasonBox->value(), season + 1);
+    w.putShipped(QStringLiteral("label_jitaku.fr3"));
+    messages.answers = {store::Prompter::Answer::Yes};
+    w.press("Buttonlabeljitaku");
+    QCOMPARE(questions().size(), 3);
+    QCOMPARE(questions().back(), QStringLiteral("印刷した 2 件に %1年の「出」を付けますか。").arg(season + 1));
+    QCOMPARE(record.counts(season + 1).sent, 2);
 }
 
 namespace {

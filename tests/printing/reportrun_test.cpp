@@ -526,16 +526,23 @@ TEST_F(ReportRunTest, PrintedCardsAreMarkedSentOnlyWhenTheUserSaysYes)
     const qint64 sato = addresses().value(u"Counter").toLongLong();
     store::NengaRecord &record = dm.nengaRecord();
 
+    const auto questions = [this] {
+        QStringList asked;
+        for (const ScriptedPrompter::Message &m : prompter.messages.messages) {
+            if (m.kind == u"confirmYesNo")
+                asked << m.text;
+        }
+        return asked;
+    };
     EXPECT_EQ(offerToMarkSent(prompter, record, {}, 2027), 0);
-    EXPECT_TRUE(prompter.printing.markSentQuestions.isEmpty());
+    EXPECT_TRUE(questions().isEmpty());
 
-    prompter.printing.markSentAnswers = {false};
+    prompter.messages.answers = {store::Prompter::Answer::No};
     EXPECT_EQ(offerToMarkSent(prompter, record, {aoki, sato}, 2027), 0);
-    EXPECT_EQ(prompter.printing.markSentQuestions,
-              QStringList{QStringLiteral("印刷した 2 件に 2027年の「出」を付けますか。")});
+    EXPECT_EQ(questions(), QStringList{QStringLiteral("印刷した 2 件に 2027年の「出」を付けますか。")});
     EXPECT_FALSE(record.marks(aoki, 2027).sent);
 
-    prompter.printing.markSentAnswers = {true};
+    prompter.messages.answers = {store::Prompter::Answer::Yes};
     EXPECT_EQ(offerToMarkSent(prompter, record, {aoki}, 2027), 1);
     EXPECT_TRUE(record.marks(aoki, 2027).sent);
     EXPECT_FALSE(record.marks(sato, 2027).sent);
@@ -543,9 +550,11 @@ TEST_F(ReportRunTest, PrintedCardsAreMarkedSentOnlyWhenTheUserSaysYes)
 
     // A book that cannot be written says so and marks nothing.
     record.refuseWrites(QStringLiteral("読み取り専用です。"));
-    prompter.printing.markSentAnswers = {true};
+    prompter.messages.clear();
+    prompter.messages.answers = {store::Prompter::Answer::Yes};
     EXPECT_EQ(offerToMarkSent(prompter, record, {sato}, 2027), 0);
-    EXPECT_EQ(prompter.messages.texts(), QStringList{QStringLiteral("読み取り専用です。")});
+    EXPECT_EQ(prompter.messages.messages.back().kind, QStringLiteral("error"));
+    EXPECT_EQ(prompter.messages.messages.back().text, QStringLiteral("読み取り専用です。"));
     EXPECT_FALSE(record.marks(sato, 2027).sent);
 }
 

@@ -35,13 +35,6 @@ struct RecordedPrinting {
         return emptyAddressAnswers.isEmpty() ? printing::ReportPrompter::EmptyAddressAnswer::PrintAnyway
                                              : emptyAddressAnswers.takeFirst();
     }
-    QStringList markSentQuestions;
-    QList<bool> markSentAnswers; // taken from the front; いいえ when empty
-    bool askToMarkSent(const QString &text)
-    {
-        markSentQuestions << text;
-        return !markSentAnswers.isEmpty() && markSentAnswers.takeFirst();
-    }
     std::optional<QString> chooseReportFile(const QString &folder)
     {
         fileDialogFolders << folder;
@@ -91,7 +84,6 @@ public:
     {
         return printing.askAboutEmptyAddresses(text);
     }
-    bool askToMarkSent(const QString &text) override { return printing.askToMarkSent(text); }
     std::optional<QString> chooseReportFile(const QString &folder) override { return printing.chooseReportFile(folder); }
     std::unique_ptr<store::Progress> beginProgress(const QString &label) override
     {
