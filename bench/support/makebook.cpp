@@ -1,8 +1,12 @@
 // Writes a generated address book into a folder, for running the program on it by hand.
 //
 // usage: bench_makebook FOLDER [records] [photos]
+// The New Year record gets the five years up to this season.
 #include "benchaddressbook.h"
 
+#include "store/nengaseason.h"
+
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -20,5 +24,6 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     bench::fillAddressBook(folder, records);
     bench::fillPhotos(folder, photos);
+    bench::fillNengaRecord(folder, 5, store::seasonOf(QDate::currentDate()));
     return 0;
 }
