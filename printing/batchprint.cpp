@@ -30,7 +30,7 @@ const QStringList kValueOptions = {QStringLiteral("--print"), QStringLiteral("--
                                    QStringLiteral("--record"), QStringLiteral("--start"), QStringLiteral("--destination")};
 const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h"),
                                   QStringLiteral("--marked"), QStringLiteral("--include-hidden"),
-                                  QStringLiteral("--mark-sent")};
+                                  QStringLiteral("--mark-sent"), QStringLiteral("--include-mourning")};
 
 // Messages of the data module and the record rules, told on standard error;
 // nobody is there to answer, so every question is answered no.
@@ -96,6 +96,10 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
             options.selection.dispDataOnly = false;
             continue;
         }
+        if (a == u"--include-mourning") {
+            options.selection.excludeMourning = false;
+            continue;
+        }
         if (kValueOptions.contains(a)) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 の後に値がありません。").arg(a);
@@ -138,7 +142,8 @@ std::variant<BatchOptions, QString> parseBatchArguments(const QStringList &argum
     if (options.all && options.record)
         return QStringLiteral("--record と --all は一緒に使えません。");
     if (options.record && !(options.selection == store::Selection{}))
-        return QStringLiteral("--record は --marked・--destination・--include-hidden と一緒に使えません。");
+        return QStringLiteral(
+            "--record は --marked・--destination・--include-hidden・--include-mourning と一緒に使えません。");
     if (positional.size() > 1)
         return QStringLiteral("データフォルダーは一つだけ指定できます。");
     if (!positional.isEmpty())
@@ -154,7 +159,8 @@ QString batchUsage()
         "      住所録のウィンドウを開きます。\n"
         "  harunire --print <テンプレート> (--pdf <出力.pdf> | --printer <プリンター>)\n"
         "           [--record <Counter> | --all] [--marked] [--destination home|work]\n"
-        "           [--include-hidden] [--start <位置>] [--mark-sent] [データフォルダー]\n"
+        "           [--include-hidden] [--include-mourning] [--start <位置>] [--mark-sent]\n"
+        "           [データフォルダー]\n"
         "      ウィンドウを開かずに印刷します。\n"
         "\n"
         "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
@@ -168,6 +174,7 @@ QString batchUsage()
         "  --include-hidden        表示対象でない住所も含めます（「表示対象のみ」を外す）\n"
         "                          すべてを印刷するとき、宛先（テンプレートが印刷する自宅か勤務先）の\n"
         "                          郵便番号も住所1もない住所は除き、その Counter を標準エラーに書きます\n"
+        "  --include-mourning      今の年度に喪中の住所も含めます（ウィンドウの「喪中を除く」を外す）\n"
         "  --start <位置>          ラベル用紙で、この番目のラベルから印刷します（1から）\n"
         "  --mark-sent             印刷がすべて終わったら、印刷した住所に今の年度（10月からは翌年）の\n"
         "                          年賀状の「出」を付けます。失敗したときは何も付けません\n"
@@ -220,7 +227,7 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         }
         // Refused before anything prints, so the run can be repeated whole.
         try {
-            dataModule.nengaRecord().markSent({}, season);
+            dataModule.nengaRecord().requireWritable();
         } catch (const store::StoreError &e) {
             err << QString(e.message()).replace(u'\n', u' ') << Qt::endl;
             return 1;
@@ -234,8 +241,12 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
             err << QStringLiteral("Counter %1 の住所はありません。").arg(*options.record) << Qt::endl;
             return 1;
         }
-    } else if (addresses.isActive() && !store::applySelection(addresses, options.selection)) {
-        return 1;
+    } else if (addresses.isActive()) {
+        // As in the window, an address in mourning this season gets no card.
+        store::Selection selection = options.selection;
+        selection.nendo = season;
+        if (!store::applySelection(addresses, selection))
+            return 1;
     }
     PrepareOptions prepare;
     prepare.templateFolder = QFileInfo(path).absolutePath();

@@ -51,6 +51,8 @@ public:
     // opened for reading only, or a record that could not be opened).
     void refuseWrites(QString message) { m_refusal = std::move(message); }
     bool writable() const { return m_refusal.isEmpty(); }
+    // Throws StoreError with the refusal while writes are refused.
+    void requireWritable() const;
 
     NengaMarks marks(qint64 counter, int nendo) const;
     // An address that is not in the book is refused (no row without its address).
@@ -76,7 +78,6 @@ private:
     // The statements one tick or one line of an export runs, prepared once.
     enum Statement { ReadMarks, AddressExists, Upsert, Remove, RecordedYears, StatementCount };
     SqliteStatement &statement(Statement which) const;
-    void requireWritable() const;
     bool addressExists(qint64 counter) const;
     void store(qint64 counter, int nendo, const NengaMarks &marks);
 

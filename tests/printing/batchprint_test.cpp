@@ -6,6 +6,7 @@
 #include "printing/templateinstall.h"
 #include "tests/support/readonlydirectory.h"
 #include "tests/support/testenvironment.h"
+#include "store/nengarecord.h"
 #include "store/nengaseason.h"
 
 #include <QDir>
@@ -251,6 +252,45 @@ TEST_F(BatchPrintTest, TheSelectionOptionsChooseAsTheSelectionBarDoes)
     const Run help = run({QStringLiteral("--help")});
     for (const char *option : {"--marked", "--destination home|work", "--include-hidden"})
         EXPECT_TRUE(help.out.contains(QLatin1StringView(option))) << option;
+}
+
+// As the window's 喪中を除く: an address in mourning this season gets no card
+// unless asked for; last season's mourning does not count.
+TEST_F(BatchPrintTest, AnAddressInMourningThisSeasonIsLeftOutUnlessIncluded)
+{
+    const int season = store::seasonOf(QDate::currentDate());
+    {
+        ScriptedPrompter prompter;
+        store::TDtmJushoroku dm(prompter, QString());
+        store::Dataset &t = dm.DBTableJushoroku();
+        ASSERT_TRUE(t.first());
+        const QString first = t.text(u"Simei");
+        ASSERT_EQ(first, QStringLiteral("阿部花子"));
+        dm.nengaRecord().setMark(t.integer(u"Counter"), season, store::NengaMark::Mourning, true);
+        ASSERT_TRUE(t.next());
+        dm.nengaRecord().setMark(t.integer(u"Counter"), season - 1, store::NengaMark::Mourning, true);
+    }
+    const QString pdf = out(QStringLiteral("mourning.pdf"));
+    const auto cards = [&](const QStringList &more) {
+        QFile::remove(pdf);
+        return run(QStringList{QStringLiteral("--print"), QStringLiteral("hagaki_yoko_jitaku.fr3"), QStringLiteral("--all"),
+                               QStringLiteral("--pdf"), pdf} + more);
+    };
+    const Run without = cards({});
+    ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    if (const auto text = pageText(pdf, 1)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("渡辺一郎"))) << text->toStdString();
+    }
+
+    const Run with = cards({QStringLiteral("--include-mourning")});
+    ASSERT_EQ(with.exitCode, 0) << with.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 2);
+
+    const Run withRecord = run({QStringLiteral("--print"), QStringLiteral("a.fr3"), QStringLiteral("--pdf"), pdf,
+                                QStringLiteral("--record"), QStringLiteral("1"), QStringLiteral("--include-mourning")});
+    EXPECT_EQ(withRecord.exitCode, 2);
+    EXPECT_TRUE(run({QStringLiteral("--help")}).out.contains(QStringLiteral("--include-mourning")));
 }
 
 TEST_F(BatchPrintTest, CardsWithoutAnAddressAreLeftOutAndNamed)
