@@ -44,10 +44,13 @@ AddressFields destinationFields(const ReportDefinition &definition)
 
 bool printsCards(const ReportDefinition &definition)
 {
-    return std::none_of(definition.objects.begin(), definition.objects.end(), [](const ReportObject &object) {
+    const auto namesNenga = [](const ReportObject &object) {
         const std::vector<FieldRef> refs = textReferences(object);
         return std::any_of(refs.begin(), refs.end(), [](const FieldRef &ref) { return ref.source == kNengaSource; });
-    });
+    };
+    // A sheet headed with the season is a list as much as one whose lines show the record.
+    return std::none_of(definition.objects.begin(), definition.objects.end(), namesNenga)
+           && std::none_of(definition.sheetObjects.begin(), definition.sheetObjects.end(), namesNenga);
 }
 
 bool hasEmptyAddress(const ReportDataSource &source, const AddressFields &fields)

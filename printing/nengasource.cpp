@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kYears = 3;
 
-enum class Part { Nendo, Sent, Received, Mourning, Marks };
+enum class Part { Nendo, Sent, Received, Mourning, Marks, SentMark, ReceivedMark, MourningMark };
 
 struct PartName {
     const char *prefix;
@@ -31,7 +31,18 @@ constexpr PartName kParts[] = {
     {"Received", Part::Received, store::ColumnType::Boolean, "受"},
     {"Mourning", Part::Mourning, store::ColumnType::Boolean, "喪"},
     {"Marks", Part::Marks, store::ColumnType::VarChar, "出受喪"},
+    {"SentMark", Part::SentMark, store::ColumnType::VarChar, "出（○）"},
+    {"ReceivedMark", Part::ReceivedMark, store::ColumnType::VarChar, "受（○）"},
+    {"MourningMark", Part::MourningMark, store::ColumnType::VarChar, "喪（○）"},
 };
+
+constexpr QLatin1StringView kSeasonField("Season");
+
+// A list shows a mark as a circle in its column, or leaves the cell blank.
+QString circle(bool set)
+{
+    return set ? QStringLiteral("○") : QString();
+}
 
 // "Sent2" → (Sent, index 1); nothing for a name that is none of the fields.
 std::optional<std::pair<Part, int>> parseField(const QString &field)
@@ -62,6 +73,7 @@ const store::TableLayout &nengaSourceLayout()
 {
     static const store::TableLayout layout = [] {
         std::vector<store::Column> columns;
+        columns.emplace_back(QString(kSeasonField), store::ColumnType::VarChar, 0, QStringLiteral("年賀状の年"));
         static const char *const kYearCaptions[kYears] = {"2年前", "前年", "今年度"};
         for (const PartName &p : kParts) {
             for (int i = 0; i < kYears; ++i) {
@@ -84,10 +96,15 @@ QString NengaSource::name() const
     return kNengaSource;
 }
 
+int NengaSource::season() const
+{
+    return m_season.value_or(store::seasonOf(QDate::currentDate()));
+}
+
 std::vector<store::NengaYear> NengaSource::yearsOfCurrent() const
 {
     const qint64 counter = m_addresses.value(u"Counter").toLongLong();
-    const int season = m_season.value_or(store::seasonOf(QDate::currentDate()));
+    const int season = this->season();
     std::vector<store::NengaYear> years;
     if (counter != 0) {
         try {
@@ -109,6 +126,8 @@ std::vector<store::NengaYear> NengaSource::yearsOfCurrent() const
 
 QVariant NengaSource::value(const QString &field) const
 {
+    if (field == kSeasonField)
+        return store::seasonCaption(season());
     const auto parsed = parseField(field);
     if (!parsed)
         return {};
@@ -125,6 +144,12 @@ QVariant NengaSource::value(const QString &field) const
         return year.marks.mourning;
     case Part::Marks:
         return marksText(year.marks);
+    case Part::SentMark:
+        return circle(year.marks.sent);
+    case Part::ReceivedMark:
+        return circle(year.marks.received);
+    case Part::MourningMark:
+        return circle(year.marks.mourning);
     }
     return {};
 }

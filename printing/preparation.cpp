@@ -116,6 +116,18 @@ private:
     QStringList m_warnings;
 };
 
+// The heading of a label sheet, placed from the paper's corner as written.
+std::vector<ReportObject> prepareSheetObjects(const ReportDefinition &def, Resolver &resolver)
+{
+    std::vector<ReportObject> objects;
+    if (!def.labels)
+        return objects;
+    objects.reserve(def.sheetObjects.size());
+    for (const ReportObject &object : def.sheetObjects)
+        objects.push_back(resolver.resolve(object));
+    return objects;
+}
+
 PreparedPage preparePage(const ReportDefinition &def, Resolver &resolver, const QPointF &origin,
                          const DepartmentBoxes &departments)
 {
@@ -162,6 +174,7 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     const QString mainName = options.mainSourceOverride.isEmpty() ? def.mainDataSource : options.mainSourceOverride;
     ReportDataSource *main = mainName.isEmpty() ? nullptr : sources.find(mainName);
     if (!main) {
+        report.sheetObjects = prepareSheetObjects(def, resolver);
         report.units.push_back(preparePage(def, resolver, origin, departments));
         result.warnings = resolver.warnings();
         return result;
@@ -176,6 +189,9 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
     for (int row = 0; row < rows; ++row) {
         if (!main->moveToRow(row))
             break;
+        // A heading's fields (the season of the list) are read from the first row.
+        if (row == 0)
+            report.sheetObjects = prepareSheetObjects(def, resolver);
         if (options.noteEmptyAddresses && hasEmptyAddress(*main, *options.noteEmptyAddresses))
             result.emptyAddresses.push_back({int(report.units.size()), main->value(QStringLiteral("Counter")).toLongLong()});
         report.units.push_back(preparePage(def, resolver, origin, departments));
@@ -184,6 +200,7 @@ PrepareResult prepareReport(const ReportDefinition &def, DataSourceSet &sources,
         if (options.progress && !options.progress(row + 1, rows)) {
             result.outcome = PrepareResult::Outcome::Cancelled;
             report.units.clear();
+            report.sheetObjects.clear();
             result.emptyAddresses.clear();
             break;
         }

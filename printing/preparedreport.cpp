@@ -26,7 +26,8 @@ PreparedPage PreparedReport::pageAt(int index, int startCell) const
 {
     if (!labels)
         return units.at(size_t(index));
-    PreparedPage page;
+    // The heading first, so a label that reaches into it is drawn over it.
+    PreparedPage page{sheetObjects, 0};
     const int perSheet = std::max(labels->cellsPerSheet(), 1);
     const int start = clampedStartCell(startCell);
     for (int cell = 0; cell < perSheet; ++cell) {

@@ -24,6 +24,9 @@ struct PreparedReport {
     PreviewSettings preview;
     // One per page, or one per label cell.
     std::vector<PreparedPage> units;
+    // A label sheet's heading, resolved once and placed on the paper: drawn on
+    // every sheet.
+    std::vector<ReportObject> sheetObjects;
 
     bool isLabelSheet() const { return labels.has_value(); }
     // A label sheet may start at a later cell of a partly used first sheet.

@@ -193,9 +193,12 @@ struct ReportDefinition {
     std::optional<LabelSheet> labels;
     PreviewSettings preview;
     std::vector<ReportObject> objects;
+    // A label sheet's own objects (a heading), printed once on every sheet and
+    // placed from the paper's corner; their fields are read from the first row.
+    std::vector<ReportObject> sheetObjects;
 
     // Nothing to print: what a failed load leaves.
-    bool isEmpty() const { return objects.empty(); }
+    bool isEmpty() const { return objects.empty() && sheetObjects.empty(); }
     bool operator==(const ReportDefinition &) const = default;
 };
 

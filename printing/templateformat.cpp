@@ -33,6 +33,8 @@ constexpr int kMaxLabelsPerSide = 100;
 // A template error raised while reading; the line is added where known.
 struct Damage {
     QString what;
+    // Where the reader no longer stands on the fault: the line it was seen at.
+    std::optional<qint64> line = std::nullopt;
 };
 
 // The text as read, when XML has a place for every character of it. A
@@ -392,12 +394,25 @@ ReportObject readObject(QXmlStreamReader &xml)
     return std::move(*object);
 }
 
+// The objects of a label sheet's heading; the reader stands on <sheet>.
+void readSheet(QXmlStreamReader &xml, ReportDefinition &def)
+{
+    while (xml.readNextStartElement())
+        def.sheetObjects.push_back(readObject(xml));
+}
+
 void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
 {
+    std::optional<qint64> sheetLine;
     while (xml.readNextStartElement()) {
         const ElementReader e(xml);
         const QStringView tag = xml.name();
-        if (tag == u"page") {
+        if (tag == u"sheet") {
+            if (sheetLine)
+                throw Damage{QStringLiteral("<sheet> は一つだけです")};
+            sheetLine = xml.lineNumber();
+            readSheet(xml, def);
+        } else if (tag == u"page") {
             PageSetup &p = def.page;
             p.paperWidth = e.number("paper-width", p.paperWidth, -kMaxPaper, kMaxPaper);
             p.paperHeight = e.number("paper-height", p.paperHeight, -kMaxPaper, kMaxPaper);
@@ -436,6 +451,9 @@ void readRoot(QXmlStreamReader &xml, ReportDefinition &def)
             def.objects.push_back(readObject(xml));
         }
     }
+    // The sheet's objects are placed on a label sheet; a page has no other sheet.
+    if (sheetLine && !def.labels)
+        throw Damage{QStringLiteral("<sheet> はラベル用紙（<labels>）のテンプレートにだけ置けます"), sheetLine};
 }
 
 QString unknownField(const ReportDefinition &def)
@@ -460,9 +478,11 @@ QString unknownField(const ReportDefinition &def)
         },
         [](const OneOf<Line, Rectangle> auto &) { return QString(); },
     };
-    for (const ReportObject &object : def.objects) {
-        if (const QString found = std::visit(firstUnknown, object); !found.isEmpty())
-            return found;
+    for (const std::vector<ReportObject> *objects : {&def.sheetObjects, &def.objects}) {
+        for (const ReportObject &object : *objects) {
+            if (const QString found = std::visit(firstUnknown, object); !found.isEmpty())
+                return found;
+        }
     }
     return QString();
 }
@@ -516,7 +536,7 @@ TemplateReadResult parseTemplate(const QByteArray &content, const QString &displ
     } catch (const Damage &damage) {
         return failure(TemplateError::Kind::Damaged, QStringLiteral("レポートテンプレート「%1」が壊れています（%2行目：%3）。")
                                                          .arg(displayName)
-                                                         .arg(xml.lineNumber())
+                                                         .arg(damage.line.value_or(xml.lineNumber()))
                                                          .arg(damage.what));
     }
     const QString unknown = unknownField(def);
@@ -719,6 +739,14 @@ QByteArray writeTemplate(const ReportDefinition &def)
         w.writeAttribute(QStringLiteral("zoom"), QString::number(def.preview.zoomPercent));
     }
     ObjectWriter objectWriter{w};
+    // Without a label sheet the sheet's objects have no place: left out, so
+    // the file stays readable when the designer turns the labels off.
+    if (def.labels && !def.sheetObjects.empty()) {
+        w.writeStartElement(QStringLiteral("sheet"));
+        for (const ReportObject &object : def.sheetObjects)
+            std::visit(objectWriter, object);
+        w.writeEndElement();
+    }
     for (const ReportObject &object : def.objects)
         std::visit(objectWriter, object);
     w.writeEndElement();

@@ -593,6 +593,41 @@ TEST(DesignSession, ATemplateSavedUnchangedPrintsTheSame)
     EXPECT_TRUE(f.prompter.messages.messages.isEmpty());
 }
 
+// The designer neither shows nor edits a sheet's heading, and keeps it as it
+// is through an edit of the labels and a save.
+TEST(DesignSession, ASheetsHeadingIsKeptThroughEditsAndSaves)
+{
+    SessionFixture f;
+    const QString path = f.put(QStringLiteral("list.fr3"), shippedTemplate(QStringLiteral("nenga_list.fr3")));
+    ASSERT_TRUE(f.report.LoadFromFile(path, f.prompter));
+    const ReportDefinition opened = f.report.definition();
+    ASSERT_FALSE(opened.sheetObjects.empty());
+
+    DesignSession session(f.report);
+    DesignDocument &doc = session.document();
+    EXPECT_EQ(doc.objectCount(), int(opened.objects.size()));
+    doc.undoStack().push(MoveObjectsCommand::by(doc, {0}, QPointF(0.5, 0)));
+    QString error;
+    ASSERT_TRUE(session.save(&error)) << error.toStdString();
+    const TemplateReadResult saved = readTemplateFile(path);
+    ASSERT_TRUE(saved.definition) << saved.error.message.toStdString();
+    EXPECT_EQ(saved.definition->sheetObjects, opened.sheetObjects);
+    EXPECT_NE(saved.definition->objects, opened.objects);
+
+    // Turned into a page, the file leaves the heading out and stays readable;
+    // undone, the heading is there again.
+    ReportSettings page = doc.settings();
+    page.labels.reset();
+    doc.undoStack().push(new ChangeSettingsCommand(doc, page, QStringLiteral("ラベル用紙")));
+    ASSERT_TRUE(session.save(&error)) << error.toStdString();
+    const TemplateReadResult asPage = readTemplateFile(path);
+    ASSERT_TRUE(asPage.definition) << asPage.error.message.toStdString();
+    EXPECT_TRUE(asPage.definition->sheetObjects.empty());
+    doc.undoStack().undo();
+    ASSERT_TRUE(session.save(&error)) << error.toStdString();
+    EXPECT_EQ(readTemplateFile(path).definition->sheetObjects, opened.sheetObjects);
+}
+
 TEST(DesignSession, SaveKeepAndDiscard)
 {
     SessionFixture f;

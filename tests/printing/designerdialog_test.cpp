@@ -621,6 +621,9 @@ void DesignerDialogTest::theFieldPickerNamesEveryFieldInJapanese()
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Counter")), QStringLiteral("通し番号"));
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Satueibi")), QStringLiteral("撮影日"));
     QCOMPARE(seen.value(QStringLiteral("frxDBDatasetGazou Oboegaki")), QStringLiteral("覚書き"));
+    QCOMPARE(seen.value(QStringLiteral("Nenga Season")), QStringLiteral("年賀状の年"));
+    QCOMPARE(seen.value(QStringLiteral("Nenga SentMark3")), QStringLiteral("今年度の出（○）"));
+    QCOMPARE(seen.value(QStringLiteral("Nenga MourningMark1")), QStringLiteral("2年前の喪（○）"));
     // The sender's six fields and nothing else.
     const QMap<QString, QString> sender = {
         {QStringLiteral("Sender Name"), QStringLiteral("差出人の氏名")},

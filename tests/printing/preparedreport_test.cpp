@@ -1,3 +1,5 @@
+#include "fakesources.h"
+#include "printing/preparation.h"
 #include "printing/preparedreport.h"
 #include "printing/sendersource.h"
 #include "store/tablelayout.h"
@@ -64,6 +66,57 @@ TEST(PreparedReport, CellsLieOnTheSheetsGrid)
     // The last row ends inside the A4 sheet.
     EXPECT_LT(report.labels->cellRect(11).bottom(), 297);
     EXPECT_LT(report.labels->cellRect(11).right(), 210);
+}
+
+// A label sheet's heading: on every sheet, where the template puts it on the
+// paper, its fields read once from the first row; a label's size group is
+// renamed per cell, the heading's is not.
+TEST(PreparedReport, ASheetsHeadingIsOnEverySheetAndReadFromTheFirstRow)
+{
+    const auto row = [](const char *name) {
+        return QMap<QString, QVariant>{{QStringLiteral("Simei"), QString::fromUtf8(name)}};
+    };
+    FakeAddressBook book({row("青木"), row("佐藤"), row("鈴木")});
+    ReportDefinition def;
+    def.page = PageSetup{210, 297, Orientation::Portrait, Margins{15, 15, 15, 15}};
+    def.mainDataSource = QStringLiteral("frxDBDatasetAll");
+    def.labels = LabelSheet{1, 2, QPointF(15, 40), QSizeF(180, 8), QSizeF(180, 8)};
+    TextStyle grouped;
+    grouped.sizeGroup = QStringLiteral("g");
+    def.objects.push_back(TextBox{QStringLiteral("Line"), QRectF(1, 0.5, 50, 7), QStringLiteral("[frxDBDatasetAll.\"Simei\"]"), grouped});
+    def.sheetObjects.push_back(TextBox{QStringLiteral("Title"), QRectF(15, 12, 180, 9),
+                                       QStringLiteral("一覧 [frxDBDatasetAll.\"Simei\"]から"), grouped});
+    def.sheetObjects.push_back(Line{QStringLiteral("Rule"), QPointF(15, 39), QPointF(195, 39), 0.3, Qt::black});
+
+    const PreparedReport report = prepareReport(def, book.sources).report;
+    ASSERT_EQ(report.units.size(), 3u);
+    ASSERT_EQ(report.pageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        const PreparedPage drawn = report.pageAt(page);
+        ASSERT_EQ(drawn.objects.size(), page == 0 ? 4u : 3u) << page;
+        const auto &title = std::get<TextBox>(drawn.objects[0]);
+        EXPECT_EQ(title.text, QStringLiteral("一覧 青木から")) << page;
+        EXPECT_EQ(title.rect, QRectF(15, 12, 180, 9)) << page;
+        EXPECT_EQ(title.style.sizeGroup, QStringLiteral("g")) << page;
+        EXPECT_EQ(std::get<Line>(drawn.objects[1]).from, QPointF(15, 39)) << page;
+        const auto &line = std::get<TextBox>(drawn.objects[2]);
+        EXPECT_EQ(line.text, page == 0 ? QStringLiteral("青木") : QStringLiteral("鈴木"));
+        EXPECT_EQ(line.rect.topLeft(), QPointF(16, 40.5));
+        EXPECT_NE(line.style.sizeGroup, title.style.sizeGroup);
+    }
+    // Started at the second line, the first sheet is headed all the same.
+    EXPECT_EQ(std::get<TextBox>(report.pageAt(0, 1).objects[0]).text, QStringLiteral("一覧 青木から"));
+
+    // A page layout has no sheets to head.
+    ReportDefinition pages = def;
+    pages.labels.reset();
+    const PreparedReport cards = prepareReport(pages, book.sources).report;
+    EXPECT_TRUE(cards.sheetObjects.empty());
+    EXPECT_EQ(cards.pageAt(0).objects.size(), 1u);
+    // Nothing to list: no sheet, no heading.
+    FakeAddressBook none({});
+    const PreparedReport empty = prepareReport(def, none.sources).report;
+    EXPECT_EQ(empty.pageCount(), 0);
 }
 
 TEST(PreparedReport, PageLayoutsArePagesAsTheyAre)

@@ -559,8 +559,9 @@ TEST_F(ReportRunTest, PrintedCardsAreMarkedSentOnlyWhenTheUserSaysYes)
 }
 
 // 「年賀状リスト」: one line per shown address with its name, postal code,
-// address and the three years up to the season, oldest first; printing it
-// marks nobody sent.
+// address and a ○ in the columns 出 受 喪 of the three years up to the
+// season, oldest first, under a heading with the season and the years on
+// every sheet; printing it marks nobody sent.
 TEST_F(ReportRunTest, TheNengaListPrintsTheLastThreeYearsOfEachAddress)
 {
     add(QStringLiteral("青木"), QStringLiteral("アオキ"),
@@ -587,32 +588,59 @@ TEST_F(ReportRunTest, TheNengaListPrintsTheLastThreeYearsOfEachAddress)
         const TextBox *t = textNamed(prepared.units[size_t(unit)], QString::fromLatin1(box));
         return t ? t->text : QStringLiteral("<none>");
     };
+    // A year's three columns, 「・」 standing for a blank one.
+    const auto marks = [&](int unit, int year) {
+        QString shown;
+        for (const char *column : {"SentMark", "ReceivedMark", "MourningMark"}) {
+            const QString text = line(unit, (QByteArray(column) + QByteArray::number(year)).constData());
+            shown += text.isEmpty() ? QStringLiteral("・") : text;
+        }
+        return shown;
+    };
     EXPECT_EQ(line(0, "Simei"), QStringLiteral("青木"));
     EXPECT_EQ(line(0, "YubinBango"), QStringLiteral("060-0001"));
     EXPECT_EQ(line(0, "Jusho"), QStringLiteral("札幌市中央区 北一条"));
-    EXPECT_EQ(line(0, "Nenga1"), QStringLiteral("2025 出受・"));
-    EXPECT_EQ(line(0, "Nenga2"), QStringLiteral("2026 ・・・"));
-    EXPECT_EQ(line(0, "Nenga3"), QStringLiteral("2027 ・・喪"));
+    EXPECT_EQ(marks(0, 1), QStringLiteral("○○・"));
+    EXPECT_EQ(marks(0, 2), QStringLiteral("・・・"));
+    EXPECT_EQ(marks(0, 3), QStringLiteral("・・○"));
     EXPECT_EQ(line(1, "Simei"), QStringLiteral("佐藤"));
-    EXPECT_EQ(line(1, "Nenga1"), QStringLiteral("2025 ・・・"));
-    EXPECT_EQ(line(1, "Nenga3"), QStringLiteral("2027 ・・・"));
+    EXPECT_EQ(marks(1, 1), QStringLiteral("・・・"));
+    EXPECT_EQ(marks(1, 3), QStringLiteral("・・・"));
+    const PreparedPage sheet = prepared.pageAt(0);
+    const auto heading = [&](const char *box) {
+        const TextBox *t = textNamed(sheet, QString::fromLatin1(box));
+        return t ? t->text : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(heading("Title"), QStringLiteral("年賀状リスト　2027年（令和9年）"));
+    EXPECT_EQ(heading("NameHeading"), QStringLiteral("氏名"));
+    EXPECT_EQ(heading("YearHeading1"), QStringLiteral("2025年"));
+    EXPECT_EQ(heading("YearHeading3"), QStringLiteral("2027年"));
+    EXPECT_EQ(heading("MarkHeading32"), QStringLiteral("受"));
     EXPECT_TRUE(report.addressesPrinted().empty());
 
     // The typed fields, as a template may name them one by one.
     NengaSource &nenga = reports.nenga();
     ASSERT_TRUE(addresses().locate(aoki));
+    EXPECT_EQ(nenga.value(QStringLiteral("Season")), QVariant(QStringLiteral("2027年（令和9年）")));
     EXPECT_EQ(nenga.value(QStringLiteral("Nendo1")), QVariant(2025));
     EXPECT_EQ(nenga.value(QStringLiteral("Sent1")), QVariant(true));
     EXPECT_EQ(nenga.value(QStringLiteral("Received2")), QVariant(false));
     EXPECT_EQ(nenga.value(QStringLiteral("Mourning3")), QVariant(true));
     EXPECT_EQ(nenga.value(QStringLiteral("Marks3")), QVariant(QStringLiteral("・・喪")));
-    for (const char *none : {"Sent0", "Sent4", "Sent", "Nendo12", "Memo1"})
+    EXPECT_EQ(nenga.value(QStringLiteral("SentMark1")), QVariant(QStringLiteral("○")));
+    EXPECT_EQ(nenga.value(QStringLiteral("ReceivedMark2")), QVariant(QString()));
+    EXPECT_EQ(nenga.value(QStringLiteral("MourningMark3")), QVariant(QStringLiteral("○")));
+    for (const char *none : {"Sent0", "Sent4", "Sent", "Nendo12", "Memo1", "SentMark4", "Seasons", "Season1"})
         EXPECT_FALSE(nenga.value(QString::fromLatin1(none)).isValid()) << none;
+    // The season named by the window, whatever the record holds.
+    nenga.setSeason(2019);
+    EXPECT_EQ(nenga.value(QStringLiteral("Season")), QVariant(QStringLiteral("2019年（平成31年）")));
+    nenga.setSeason(2027);
     // A mark set after a line was read shows on the next run.
     record.setMark(aoki, 2026, store::NengaMark::Received, true);
     ASSERT_TRUE(addresses().locate(aoki));
     ASSERT_TRUE(reports.frxReport1().LoadFromFile(writeFile(list, shippedTemplate(list)), prompter));
     ASSERT_TRUE(reports.frxReport1().ShowReport(prompter));
-    EXPECT_EQ(textNamed(prompter.printing.previews.back().units[0], QStringLiteral("Nenga2"))->text,
-              QStringLiteral("2026 ・受・"));
+    EXPECT_EQ(textNamed(prompter.printing.previews.back().units[0], QStringLiteral("ReceivedMark2"))->text,
+              QStringLiteral("○"));
 }

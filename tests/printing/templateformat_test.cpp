@@ -70,6 +70,14 @@ ReportDefinition everyKindOfObject()
     bare.name = QStringLiteral("Bare");
     bare.honorific.clear();
     def.objects.push_back(bare);
+    TextStyle heading;
+    heading.pointSize = 14;
+    heading.bold = true;
+    heading.sizeGroup = QStringLiteral("head");
+    def.sheetObjects.push_back(TextBox{QStringLiteral("Title"), QRectF(15, 12, 180, 9),
+                                       QStringLiteral("年賀状リスト　[Nenga.\"Season\"]"), heading});
+    def.sheetObjects.push_back(Line{QStringLiteral("HeadingRule"), QPointF(15, 37.6), QPointF(195, 37.6), 0.35, Qt::black});
+    def.sheetObjects.push_back(Rectangle{QStringLiteral("Band"), QRectF(15, 24, 180, 13), 0, Qt::black, QColor(0xee, 0xee, 0xee)});
     return def;
 }
 
@@ -78,10 +86,52 @@ ReportDefinition everyKindOfObject()
 TEST(TemplateFormat, WritesAndReadsBackEveryProperty)
 {
     for (const ReportDefinition &def : {everyKindOfObject(), builtInCurrentRecordReport(), builtInShownRecordsReport()}) {
-        const TemplateReadResult read = parseTemplate(writeTemplate(def), QStringLiteral("x.fr3"));
+        const QByteArray written = writeTemplate(def);
+        const TemplateReadResult read = parseTemplate(written, QStringLiteral("x.fr3"));
         ASSERT_TRUE(read.definition) << read.error.message.toStdString();
         EXPECT_TRUE(*read.definition == def);
+        EXPECT_EQ(writeTemplate(*read.definition), written);
     }
+}
+
+// A label sheet's heading: its objects stand in <sheet> before the label's,
+// written the same way; what is read from a written file is written again
+// to the same bytes, the shipped list's heading too.
+TEST(TemplateFormat, ASheetsObjectsAreWrittenInTheirOwnElement)
+{
+    const ReportDefinition def = everyKindOfObject();
+    const QString written = QString::fromUtf8(writeTemplate(def));
+    const qsizetype sheet = written.indexOf(QStringLiteral("\n  <sheet>\n    <text name=\"Title\""));
+    ASSERT_GE(sheet, 0) << written.toStdString();
+    EXPECT_LT(sheet, written.indexOf(QStringLiteral("<text name=\"Jusho1\"")));
+    EXPECT_LT(written.indexOf(QStringLiteral("\n  </sheet>")), written.indexOf(QStringLiteral("<text name=\"Jusho1\"")));
+
+    // The labels may stand after the sheet.
+    const TemplateReadResult later = parseTemplate(
+        "<harunire-report version=\"1\"><sheet><line/></sheet><labels cell-width=\"10\" cell-height=\"10\"/></harunire-report>",
+        QStringLiteral("t.fr3"));
+    ASSERT_TRUE(later.definition) << later.error.message.toStdString();
+    EXPECT_EQ(later.definition->sheetObjects.size(), 1u);
+    EXPECT_TRUE(later.definition->objects.empty());
+    EXPECT_FALSE(later.definition->isEmpty());
+
+    // Without labels (the designer's ラベル用紙 turned off) the sheet is left
+    // out, and the file stays readable.
+    ReportDefinition page = def;
+    page.labels.reset();
+    const TemplateReadResult read = parseTemplate(writeTemplate(page), QStringLiteral("t.fr3"));
+    ASSERT_TRUE(read.definition) << read.error.message.toStdString();
+    EXPECT_TRUE(read.definition->sheetObjects.empty());
+    EXPECT_EQ(read.definition->objects, page.objects);
+
+    const QString list = QStringLiteral("nenga_list.fr3");
+    const TemplateReadResult shipped = parseTemplate(shippedTemplate(list), list);
+    ASSERT_TRUE(shipped.definition);
+    const QByteArray once = writeTemplate(*shipped.definition);
+    const TemplateReadResult again = parseTemplate(once, list);
+    ASSERT_TRUE(again.definition);
+    EXPECT_EQ(*again.definition, *shipped.definition);
+    EXPECT_EQ(writeTemplate(*again.definition), once);
 }
 
 namespace {
@@ -206,6 +256,19 @@ TEST(TemplateFormat, RefusesWhatIsNoTemplateOrIsDamaged)
          Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（1行目：XML で使えない文字 U+DC7A があります）。"},
         {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><harunire-report version=\"1\"><text name=\"+2Ho-\">x</text></harunire-report>",
          Kind::Damaged, nullptr},
+        // A sheet's heading has no place without a label sheet: the line of the <sheet> is named.
+        {"<harunire-report version=\"1\">\n<sheet><line/></sheet>\n<text>x</text>\n</harunire-report>", Kind::Damaged,
+         "レポートテンプレート「t.fr3」が壊れています（2行目：<sheet> はラベル用紙（<labels>）のテンプレートにだけ置けます）。"},
+        {"<harunire-report version=\"1\"><labels cell-width=\"10\" cell-height=\"10\"/>\n<sheet><sheet/></sheet></harunire-report>",
+         Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（2行目：知らない要素 <sheet> があります）。"},
+        {"<harunire-report version=\"1\"><labels cell-width=\"10\" cell-height=\"10\"/>\n<text><sheet/></text></harunire-report>",
+         Kind::Damaged, nullptr},
+        {"<harunire-report version=\"1\"><labels cell-width=\"10\" cell-height=\"10\"/>\n<sheet><labels/></sheet></harunire-report>",
+         Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（2行目：知らない要素 <labels> があります）。"},
+        {"<harunire-report version=\"1\"><labels cell-width=\"10\" cell-height=\"10\"/>\n<sheet/><sheet/></harunire-report>",
+         Kind::Damaged, "レポートテンプレート「t.fr3」が壊れています（2行目：<sheet> は一つだけです）。"},
+        {"<harunire-report version=\"1\"><labels cell-width=\"10\" cell-height=\"10\"/><sheet><text>[Nenga.\"Seasons\"]</text></sheet></harunire-report>",
+         Kind::UnknownField, "レポートテンプレート「t.fr3」の項目 [Nenga.\"Seasons\"] はありません。"},
     };
     for (const Case &c : cases) {
         const QByteArray content(c.content);
@@ -258,6 +321,8 @@ TEST(TemplateFormat, RefusesValuesOutsideSaneRangesNamingTheAttribute)
         {"<text x=\"2001\">x</text>", "x"},
         {"<line width=\"1e6\"/>", "width"},
         {"<rect line-width=\"-1\"/>", "line-width"},
+        {"<labels cell-width=\"10\" cell-height=\"10\"/><sheet><text size=\"0.5\">x</text></sheet>", "size"},
+        {"<labels cell-width=\"10\" cell-height=\"10\"/><sheet><line x1=\"1e30\"/></sheet>", "x1"},
     };
     for (const auto &c : cases) {
         const QByteArray content = QByteArray("<harunire-report version=\"1\">") + c.element + "</harunire-report>";
@@ -302,6 +367,31 @@ TEST(TemplateFormat, TheShippedTemplatesAreValid)
         EXPECT_EQ(def.preview.maximized, all);
         EXPECT_EQ(def.labels.has_value(), name.startsWith(QStringLiteral("label")) || list);
         EXPECT_EQ(printsCards(def), !list) << name.toStdString();
+        // Only the list has a heading on its sheets.
+        EXPECT_EQ(def.sheetObjects.empty(), !list) << name.toStdString();
+        if (list) {
+            // The heading and every line lie on the A4 sheet, clear of its edges
+            // by a comfortable margin, and the heading above the first line.
+            const QRectF paper(QPointF(), def.page.size());
+            const QRectF inside = paper.adjusted(10, 10, -10, -10);
+            // A rule has no height: QRectF::contains would refuse it.
+            const auto within = [&inside](const QRectF &r) {
+                return r.left() >= inside.left() && r.right() <= inside.right() && r.top() >= inside.top()
+                       && r.bottom() <= inside.bottom();
+            };
+            const LabelSheet &sheet = *def.labels;
+            EXPECT_TRUE(within(sheet.cellRect(0).united(sheet.cellRect(sheet.cellsPerSheet() - 1))));
+            for (const ReportObject &o : def.sheetObjects) {
+                EXPECT_TRUE(within(objectBounds(o))) << objectName(o).toStdString();
+                EXPECT_LE(objectBounds(o).bottom(), sheet.firstCell.y()) << objectName(o).toStdString();
+            }
+            // The marks' columns are readable at arm's length.
+            for (const ReportObject &o : def.objects) {
+                if (const auto *t = std::get_if<TextBox>(&o)) {
+                    EXPECT_GE(t->style.pointSize, 9) << t->name.toStdString();
+                }
+            }
+        }
     }
 }
 
@@ -323,6 +413,9 @@ TEST(TemplateFormat, RefusesUnknownElementsAtAnyDepth)
         "<name-block>%1</name-block>",
         "<name-block><name>[frxDBDataset1.\"Simei\"]%1</name></name-block>",
         "<name-block><honorific>様</honorific>%1<honorific>殿</honorific></name-block>",
+        "<labels cell-width=\"10\" cell-height=\"10\"/><sheet>%1</sheet>",
+        "<labels cell-width=\"10\" cell-height=\"10\"/><sheet><text>%1</text></sheet>",
+        "<labels cell-width=\"10\" cell-height=\"10\"/><sheet><line>%1</line></sheet>",
     };
     for (const char *element : inside) {
         SCOPED_TRACE(element);
