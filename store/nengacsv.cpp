@@ -1,7 +1,7 @@
 #include "nengacsv.h"
 
 #include "addresslayouts.h"
-#include "cp932.h"
+#include "csvbuffer.h"
 #include "dataset.h"
 #include "nengalayout.h"
 #include "sqlitedb.h"
@@ -17,17 +17,6 @@ namespace {
 
 const char16_t *const kAddressColumns[] = {u"Simei", u"Hurigana", u"YubinBango", u"Jusho1", u"Jusho2"};
 const char16_t *const kRecordColumns[] = {u"Nendo", u"Sousin", u"Jusin", u"Mochu", u"Memo"};
-
-void appendQuoted(QByteArray &out, QByteArrayView utf8)
-{
-    out += '"';
-    for (const char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
 
 // Text as stored, made valid UTF-8 where another program stored bytes that are
 // not (the converter takes only valid text).
@@ -57,24 +46,27 @@ struct Year {
 
 // One address's part of the file: its columns, quoted, and its years.
 struct Recorded {
-    QByteArray front; // UTF-8, ending in a comma
+    QByteArray front; // UTF-8, quoted, ending in a comma
     std::vector<Year> years;
 };
-
-// CP932 is made in large pieces: one conversion per line costs more than the line.
-constexpr qsizetype kEncodeChunk = 64 * 1024;
 
 } // namespace
 
 NengaCsv nengaRecordCsv(SqliteDb &db, const Dataset &addresses)
 {
-    QStringList header;
+    CsvBuffer csv;
+    bool first = true;
+    const auto appendLabel = [&](const Column &column) {
+        if (!first)
+            csv.append(',');
+        first = false;
+        csv.appendQuotedUtf8(column.displayLabel().toUtf8());
+    };
     for (const char16_t *name : kAddressColumns)
-        header << u'"' + jushoLayout().column(QStringView(name)).displayLabel() + u'"';
+        appendLabel(jushoLayout().column(QStringView(name)));
     for (const char16_t *name : kRecordColumns)
-        header << u'"' + nengaLayout().column(QStringView(name)).displayLabel() + u'"';
-    NengaCsv csv;
-    csv.bytes = cp932::encode(QString(header.join(u',') + QStringLiteral("\r\n")), &csv.replaced);
+        appendLabel(nengaLayout().column(QStringView(name)));
+    csv.appendUtf8("\r\n");
 
     // Both tables are read in one pass each in stored order, only the columns
     // written: looking rows up in display order would read pages at random.
@@ -95,19 +87,13 @@ NengaCsv nengaRecordCsv(SqliteDb &db, const Dataset &addresses)
             if (found == recorded.end())
                 continue;
             for (int column = 1; column <= 5; ++column) {
-                appendQuoted(found->front, validUtf8(all.columnUtf8(column)));
+                appendQuotedCsv(found->front, validUtf8(all.columnUtf8(column)));
                 found->front += ',';
             }
         }
     }
 
-    QByteArray pending;
-    auto encodePending = [&] {
-        int replaced = 0;
-        cp932::appendEncodedUtf8(pending, csv.bytes, &replaced);
-        csv.replaced += replaced;
-        pending.clear();
-    };
+    NengaCsv result;
     for (int i = 0; i < addresses.recordCount(); ++i) {
         const auto found = recorded.find(addresses.rowIdAt(i));
         if (found == recorded.end())
@@ -115,22 +101,23 @@ NengaCsv nengaRecordCsv(SqliteDb &db, const Dataset &addresses)
         std::vector<Year> &years = found->years;
         std::sort(years.begin(), years.end(), [](const Year &a, const Year &b) { return a.nendo < b.nendo; });
         for (const Year &year : years) {
-            pending += found->front;
-            appendQuoted(pending, QByteArray::number(year.nendo));
+            csv.appendUtf8(found->front);
+            csv.appendQuotedUtf8(QByteArray::number(year.nendo));
             for (const bool mark : {year.sent, year.received, year.mourning}) {
-                pending += ',';
-                appendQuoted(pending, flag(mark));
+                csv.append(',');
+                csv.appendQuotedUtf8(flag(mark));
             }
-            pending += ',';
-            appendQuoted(pending, year.memo);
-            pending += "\r\n";
-            ++csv.rows;
+            csv.append(',');
+            csv.appendQuotedUtf8(year.memo);
+            csv.appendUtf8("\r\n");
+            ++result.rows;
         }
-        if (pending.size() >= kEncodeChunk)
-            encodePending();
+        if (csv.holdsAPiece())
+            result.bytes += csv.take();
     }
-    encodePending();
-    return csv;
+    result.bytes += csv.take();
+    result.replaced = csv.replaced();
+    return result;
 }
 
 } // namespace store

@@ -1,73 +1,25 @@
 #include "csvexport.h"
 
-#include "store/cp932.h"
+#include "csvfile.h"
+#include "store/csvbuffer.h"
 #include "store/dataset.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <sqlite3.h>
-#include <utility>
 
 namespace mainwin {
 
 namespace {
 
-// Collects text (as UTF-8) and raw bytes in file order and hands out CP932
-// bytes, with a count of the characters that became "?".
-class Cp932Buffer {
-public:
-    void appendUtf8(QByteArrayView utf8) { m_utf8.append(utf8); }
-    void append(char c) { m_utf8.append(c); }
-    void appendRaw(const QByteArray &bytes)
-    {
-        encodePending();
-        m_bytes += bytes;
-    }
-    qsizetype pendingSize() const { return m_utf8.size() + m_bytes.size(); }
-    int replaced() const { return m_replaced; }
-    QByteArray take()
-    {
-        encodePending();
-        return std::exchange(m_bytes, QByteArray());
-    }
-
-private:
-    void encodePending()
-    {
-        if (m_utf8.isEmpty())
-            return;
-        int replaced = 0;
-        store::cp932::appendEncodedUtf8(m_utf8, m_bytes, &replaced);
-        m_replaced += replaced;
-        m_utf8.clear();
-    }
-
-    QByteArray m_utf8;
-    QByteArray m_bytes;
-    int m_replaced = 0;
-};
-
-void appendQuotedUtf8(Cp932Buffer &buffer, QByteArrayView utf8)
+void appendQuoted(store::CsvBuffer &buffer, const QString &text)
 {
-    buffer.append('"');
-    if (utf8.contains('"')) {
-        QByteArray doubled = utf8.toByteArray();
-        buffer.appendUtf8(doubled.replace("\"", "\"\""));
-    } else {
-        buffer.appendUtf8(utf8);
-    }
-    buffer.append('"');
+    buffer.appendQuotedUtf8(text.toUtf8());
 }
 
-void appendQuoted(Cp932Buffer &buffer, const QString &text)
-{
-    appendQuotedUtf8(buffer, text.toUtf8());
-}
-
-void appendValue(Cp932Buffer &buffer, const store::Column &column, const QVariant &value)
+void appendValue(store::CsvBuffer &buffer, const store::Column &column, const QVariant &value)
 {
     if (column.type != store::ColumnType::Graphic) {
         appendQuoted(buffer, store::Dataset::textOf(column, value));
@@ -81,7 +33,7 @@ void appendValue(Cp932Buffer &buffer, const store::Column &column, const QVarian
     buffer.append('"');
 }
 
-void appendHeader(Cp932Buffer &buffer, const store::TableLayout &layout)
+void appendHeader(store::CsvBuffer &buffer, const store::TableLayout &layout)
 {
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         if (i > 0)
@@ -107,11 +59,11 @@ bool isPlainIsoDate(QByteArrayView text)
 // Writes a stored value as its text form (Dataset::textOf of the value the
 // cursor would give), straight from SQLite's bytes where the value is in the
 // form the program stores, through the cursor's conversion otherwise.
-void appendStoredValue(Cp932Buffer &buffer, const store::Column &column, const store::SqliteStatement &row, int i)
+void appendStoredValue(store::CsvBuffer &buffer, const store::Column &column, const store::SqliteStatement &row, int i)
 {
     const int type = row.columnType(i);
     if (type == SQLITE_NULL) {
-        appendQuotedUtf8(buffer, QByteArrayView());
+        buffer.appendQuotedUtf8(QByteArrayView());
         return;
     }
     switch (column.type) {
@@ -120,21 +72,21 @@ void appendStoredValue(Cp932Buffer &buffer, const store::Column &column, const s
         if (type == SQLITE_TEXT) {
             const QByteArrayView text = row.columnBytes(i);
             if (text.isValidUtf8() && !text.startsWith("\xef\xbb\xbf")) {
-                appendQuotedUtf8(buffer, text);
+                buffer.appendQuotedUtf8(text);
                 return;
             }
         }
         break;
     case store::ColumnType::Boolean:
         if (type == SQLITE_INTEGER) {
-            appendQuotedUtf8(buffer, row.columnInt(i) != 0 ? QByteArrayView("True") : QByteArrayView("False"));
+            buffer.appendQuotedUtf8(row.columnInt(i) != 0 ? QByteArrayView("True") : QByteArrayView("False"));
             return;
         }
         break;
     case store::ColumnType::AutoInc:
     case store::ColumnType::Integer:
         if (type == SQLITE_INTEGER) {
-            appendQuotedUtf8(buffer, QByteArray::number(row.columnInt(i)));
+            buffer.appendQuotedUtf8(QByteArray::number(row.columnInt(i)));
             return;
         }
         break;
@@ -143,7 +95,7 @@ void appendStoredValue(Cp932Buffer &buffer, const store::Column &column, const s
             QByteArray date = row.columnBytes(i).toByteArray();
             date[4] = '/';
             date[7] = '/';
-            appendQuotedUtf8(buffer, date);
+            buffer.appendQuotedUtf8(date);
             return;
         }
         break;
@@ -153,7 +105,7 @@ void appendStoredValue(Cp932Buffer &buffer, const store::Column &column, const s
     appendValue(buffer, column, store::Dataset::storedValue(column, row.columnValue(i)));
 }
 
-void appendRecord(Cp932Buffer &buffer, const store::Dataset &addresses, int index)
+void appendRecord(store::CsvBuffer &buffer, const store::Dataset &addresses, int index)
 {
     const std::vector<store::Column> &columns = addresses.layout().columns;
     addresses.readStoredRow(index, [&](const store::SqliteStatement *row) {
@@ -163,44 +115,11 @@ void appendRecord(Cp932Buffer &buffer, const store::Dataset &addresses, int inde
             if (row)
                 appendStoredValue(buffer, columns[i], *row, int(i));
             else
-                appendQuotedUtf8(buffer, QByteArrayView());
+                buffer.appendQuotedUtf8(QByteArrayView());
         }
     });
     buffer.appendUtf8("\r\n");
 }
-
-class CsvFile {
-public:
-    explicit CsvFile(const QString &path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::WriteOnly))
-            fail();
-    }
-
-    void write(const QByteArray &bytes)
-    {
-        if (m_file.write(bytes) != bytes.size())
-            fail();
-    }
-
-    void commit()
-    {
-        // QSaveFile::commit() does not notice a short write of its buffer's
-        // last part (a full disk), so that is flushed and checked first.
-        if (!m_file.flush() || !m_file.commit())
-            fail();
-    }
-
-private:
-    [[noreturn]] void fail()
-    {
-        throw store::StoreError(QStringLiteral("CSVファイル「%1」へ書き込めませんでした。\n%2")
-                                    .arg(m_file.fileName(), m_file.errorString()));
-    }
-
-    // Unless committed, the temporary file goes and the target stays untouched.
-    QSaveFile m_file;
-};
 
 } // namespace
 
@@ -220,7 +139,7 @@ std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresse
 
     const QString path = csvFileNameWithSuffix(chosenFileName);
     CsvFile file(path);
-    Cp932Buffer buffer;
+    store::CsvBuffer buffer;
     appendHeader(buffer, addresses.layout());
     // Rows are read by position: walking the cursor would make every view and
     // the photo table follow each of them.
@@ -230,7 +149,7 @@ std::optional<CsvExportSummary> exportShownRecordsToCsv(store::Dataset &addresse
         if (progress && index % 256 == 0 && !progress->setDone(index))
             return CsvExportSummary{path, buffer.replaced(), true};
         appendRecord(buffer, addresses, index);
-        if (buffer.pendingSize() >= 64 * 1024)
+        if (buffer.holdsAPiece())
             file.write(buffer.take());
     }
     if (progress && !progress->setDone(count))
