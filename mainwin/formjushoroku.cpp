@@ -1,5 +1,7 @@
 #include "formjushoroku.h"
 
+#include "nengaconditionchoices.h"
+
 #include "mainwin/grid/addresslistgrid.h"
 #include "store/appsettings.h"
 #include "apptitle.h"
@@ -17,6 +19,7 @@
 #include "nengahistorytable.h"
 #include "printpage.h"
 #include "seasonspinbox.h"
+#include "mainwin/grid/seasonmarks.h"
 #include "store/nengaseason.h"
 #include "mainwin/grid/savedgridwidths.h"
 #include "updater/shippedtablebuild.h"
@@ -193,11 +196,19 @@ QWidget *TFormJushoroku::buildNengaBar()
     m_nengaCondition = new QComboBox;
     m_nengaCondition->setObjectName(QStringLiteral("ComboBoxNengaJoken"));
     m_nengaCondition->setAccessibleName(QStringLiteral("年賀状"));
-    m_nengaCondition->addItems(
-        {QStringLiteral("すべて"), QStringLiteral("返信が必要"), QStringLiteral("出したが届いていない")});
+    for (const NengaConditionChoice &choice : kNengaConditionChoices)
+        m_nengaCondition->addItem(QString::fromUtf8(choice.caption));
     conditionLabel->setBuddy(m_nengaCondition);
     row->addWidget(conditionLabel);
     row->addWidget(m_nengaCondition);
+    row->addSpacing(12);
+
+    QPushButton *arrivals = commandButton("BitBtnNengaUketori", QStringLiteral("届いた年賀状"));
+    arrivals->setToolTip(QStringLiteral("届いた年賀状の差出人を探して、この年の「受」を付けます。"));
+    arrivals->setAccessibleName(QStringLiteral("届いた年賀状に受を付ける"));
+    store::connectGuarded(arrivals, &QPushButton::clicked, this, &TFormJushoroku::BitBtnNengaUketoriClick,
+                          m_prompter);
+    row->addWidget(arrivals);
     row->addStretch(1);
     return bar;
 }
@@ -224,7 +235,11 @@ QWidget *TFormJushoroku::buildRecordPages()
                           m_prompter);
     m_photoPage->navigatorSlot()->addWidget(m_photoNavigator);
     m_printPage = new PrintPage(m_prompter);
+    m_seasonMarks = new SeasonMarks(this);
+    m_list->setSeasonMarks(m_seasonMarks);
     connect(m_printPage, &PrintPage::runFinished, this, &TFormJushoroku::refreshCount);
+    // A run may have marked 出 for what it printed.
+    connect(m_printPage, &PrintPage::runFinished, m_seasonMarks, &SeasonMarks::reread);
     m_printList = new PrintListGrid;
     m_printPage->listSlot()->addWidget(m_printList);
     m_pages->addTab(listPage, QStringLiteral("住所一覧"));
@@ -297,6 +312,7 @@ void TFormJushoroku::setDataModule(store::TDtmJushoroku *dataModule)
     m_card->bind(dataModule->DBTableJushoroku());
     showSeason();
     m_card->nengaHistory()->bind(dataModule->DBTableJushoroku(), dataModule->nengaRecord(), m_prompter);
+    m_seasonMarks->bind(dataModule->nengaRecord(), m_prompter);
     // The module alone selects the shown records; the window's start selection
     // also asks the season's record.
     CheckBoxSelectJokenClick();

@@ -51,6 +51,7 @@ class PrintListGrid;
 class PhotoPage;
 class PrintPage;
 class SeasonSpinBox;
+class SeasonMarks;
 class WindowPrompter;
 
 // Harunire's working window: navigator bar, selection bar, the record pages
@@ -137,6 +138,8 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
     void BitBtnNengaCSVOutClick();
+    // 「届いた年賀状」: the window that ticks 受 card by card.
+    void BitBtnNengaUketoriClick();
 
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.
@@ -170,6 +173,7 @@ private:
     QCheckBox *m_printOnly = nullptr;
     std::vector<QRadioButton *> m_destinations;
     SeasonSpinBox *m_season = nullptr;
+    SeasonMarks *m_seasonMarks = nullptr;
     QCheckBox *m_excludeMourning = nullptr;
     QComboBox *m_nengaCondition = nullptr;
     QTabWidget *m_homeWorkPages = nullptr;

@@ -2,6 +2,10 @@
 // both ways, selection, copy and CSV export. The work itself lies in texttools and in
 // mainwin/commands; these handlers take the controls' state and report back.
 #include "formjushoroku.h"
+#include "nengaarrivalsdialog.h"
+#include "mainwin/grid/seasonmarks.h"
+
+#include "nengaconditionchoices.h"
 
 #include "texttools/addressconversion.h"
 #include "mainwin/commands/csvexport.h"
@@ -198,8 +202,7 @@ Selection TFormJushoroku::selection() const
     }
     s.nendo = m_season->value();
     s.excludeMourning = m_excludeMourning->isChecked();
-    s.replyNeeded = m_nengaCondition->currentIndex() == 1;
-    s.sentNotReceived = m_nengaCondition->currentIndex() == 2;
+    s.nengaCondition = kNengaConditionChoices.at(size_t(m_nengaCondition->currentIndex())).condition;
     return s;
 }
 
@@ -209,10 +212,30 @@ void TFormJushoroku::seasonChanged()
     CheckBoxSelectJokenClick();
 }
 
+void TFormJushoroku::BitBtnNengaUketoriClick()
+{
+    if (!m_dataModule)
+        return;
+    auto *window = new NengaArrivalsDialog(m_dataModule->database(), m_dataModule->nengaRecord(), m_prompter,
+                                           m_season->value(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, this, [this, window] {
+        if (window->marksWritten() == 0)
+            return;
+        m_seasonMarks->reread();
+        m_card->nengaHistory()->refresh();
+        // Whom to answer has changed.
+        if (selection().nengaCondition != store::NengaCondition::Any)
+            CheckBoxSelectJokenClick();
+    });
+    window->open();
+}
+
 void TFormJushoroku::showSeason()
 {
     m_card->nengaHistory()->setSeason(m_season->value());
     m_printPage->setNengaSeason(m_season->value());
+    m_seasonMarks->setSeason(m_season->value());
 }
 
 void TFormJushoroku::CheckBoxSelectJokenClick()
@@ -259,7 +282,8 @@ void TFormJushoroku::BitBtnNengaCSVOutClick()
         return;
     std::optional<NengaCsvExportSummary> summary;
     {
-        // Read in one statement per address: no step to report or stop at.
+        // One read of the shown addresses' record and one write of the file:
+        // no steps to report or stop at.
         const guisupport::OverrideCursor busy(Qt::WaitCursor);
         summary = exportNengaRecordToCsv(m_dataModule->database(), m_dataModule->DBTableJushoroku(), chosen);
     }

@@ -114,7 +114,6 @@ public:
     // A malformed text throws StoreError before anything changes. The row-id
     // conditions, tested with the filter, let other tables decide too.
     bool setFilter(const QString &text, bool filtered, std::vector<RowIdCondition> conditions = {});
-    const std::vector<RowIdCondition> &rowIdConditions() const { return m_rowIdConditions; }
     // Reads which rows pass again, after a table that a row-id condition asks
     // changed; the current row stays where it still passes.
     bool refilter();

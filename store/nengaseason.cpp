@@ -1,7 +1,5 @@
 #include "nengaseason.h"
 
-
-
 namespace store {
 
 namespace {

@@ -24,10 +24,16 @@ std::vector<RowIdCondition> nengaConditions(const Selection &selection)
     using Kind = RowIdCondition::Kind;
     if (selection.excludeMourning)
         conditions.push_back(addressesWhere(Kind::LeaveOut, "\"Mochu\" = 1", selection.nendo));
-    if (selection.replyNeeded)
+    switch (selection.nengaCondition) {
+    case NengaCondition::Any:
+        break;
+    case NengaCondition::ReplyNeeded:
         conditions.push_back(addressesWhere(Kind::Keep, "\"Jusin\" = 1 AND \"Sousin\" = 0", selection.nendo));
-    if (selection.sentNotReceived)
+        break;
+    case NengaCondition::SentNotReceived:
         conditions.push_back(addressesWhere(Kind::Keep, "\"Sousin\" = 1 AND \"Jusin\" = 0", selection.nendo));
+        break;
+    }
     return conditions;
 }
 

@@ -13,6 +13,13 @@ enum class Destination {
     Humon,     // "不問": either
 };
 
+// Which marks of the season's New Year record an address must carry.
+enum class NengaCondition {
+    Any,
+    ReplyNeeded,     // "返信が必要": 受 without 出
+    SentNotReceived, // "出したが届いていない": 出 without 受
+};
+
 // Which records a run goes over; the defaults are the window's at start.
 struct Selection {
     bool dispDataOnly = true; // "表示対象のみ"
@@ -21,8 +28,7 @@ struct Selection {
     // What the New Year record says for the season nendo; with nendo 0 (no
     // season given) the record is not asked.
     bool excludeMourning = true;  // "喪中を除く": no address with 喪
-    bool replyNeeded = false;     // "返信が必要": 受 without 出
-    bool sentNotReceived = false; // "出したが届いていない": 出 without 受
+    NengaCondition nengaCondition = NengaCondition::Any;
     int nendo = 0;
     bool operator==(const Selection &) const = default;
 };

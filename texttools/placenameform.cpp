@@ -102,7 +102,7 @@ constexpr std::pair<char16_t, char16_t> kVariants[] = {
     {u'ヰ', u'イ'},
 };
 
-constexpr std::u16string_view kKanjiDigits = u"〇一二三四五六七八九";
+constexpr std::u16string_view kKanjiDigits(KansujiTable.data(), KansujiTable.size());
 
 bool isKanjiNumeral(QChar c)
 {

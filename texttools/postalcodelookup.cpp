@@ -291,17 +291,10 @@ LookupOutcome lookUpPostalCode(store::TDtmJushoroku &dm, const QString &shownCod
         for (const PostalMatch &match : found)
             items << shownPostalCode(match.zipCode) + u'\u3000' + match.address +
                          (match.townNotFound ? townNotFoundMark() : QString());
-        const std::optional<qsizetype> choice =
-            guess
-                ? prompter.chooseFromList(
-                      QStringLiteral("郵便番号の選択"),
-                      QStringLiteral("この住所の町域は郵便番号の表にありません。\n入力する郵便番号を選んでください。"),
-                      items)
-                : prompter.chooseFromList(
-                      QStringLiteral("郵便番号の選択"),
-                      QStringLiteral(
-                          "この住所に当てはまる郵便番号が複数あります。\n入力する郵便番号を選んでください。"),
-                      items);
+        const QString why = guess ? QStringLiteral("この住所の町域は郵便番号の表にありません。")
+                                  : QStringLiteral("この住所に当てはまる郵便番号が複数あります。");
+        const std::optional<qsizetype> choice = prompter.chooseFromList(
+            QStringLiteral("郵便番号の選択"), why + QStringLiteral("\n入力する郵便番号を選んでください。"), items);
         if (!choice || *choice < 0 || *choice >= found.size())
             return LookupOutcome::Declined;
         chosen = *choice;

@@ -275,7 +275,7 @@ QList<TownPlace> townPlaces(QStringView city, QStringView townArea)
     // the house numbers of X are written, never part of an address.
     if (base.endsWith(u"がくる場合") && base.indexOf(u"の次に") > 0) {
         const qsizetype next = base.indexOf(u"の次に");
-        const QString x = next > 0 ? base.left(next) : QString();
+        const QString x = base.left(next);
         return {TownPlace{isOwnName(city, x) ? QString() : x, {}}};
     }
     if (base.size() > 2 && base.endsWith(u"一円") && isOwnName(city, QStringView(base).chopped(2)))

@@ -4,6 +4,7 @@
 // beside a plain SQLite statement doing the same on the same connection.
 #include "bench/support/benchaddressbook.h"
 #include "bench/support/benchmeasures.h"
+#include "store/addressfinder.h"
 #include "store/dtmjushoroku.h"
 #include "store/nengacsv.h"
 #include "store/nengarecord.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,7 +51,7 @@ store::Selection selection(bool excludeMourning, bool replyNeeded, int nendo)
 {
     store::Selection s;
     s.excludeMourning = excludeMourning;
-    s.replyNeeded = replyNeeded;
+    s.nengaCondition = replyNeeded ? store::NengaCondition::ReplyNeeded : store::NengaCondition::Any;
     s.nendo = nendo;
     return s;
 }
@@ -123,6 +125,40 @@ int main(int argc, char **argv)
         plainHistory.reset();
     });
     row("five years' history of one address", history, plainHistoryTiming);
+
+    // The January window's search: every address read once, then one scan of
+    // memory per key, beside SQLite reading the same columns and finding with LIKE.
+    std::optional<store::AddressFinder> finder;
+    const Timing finderRead = timed(3, [&](int) { finder.emplace(store::AddressFinder::read(db)); });
+    store::SqliteStatement plainRead = db.prepare(QStringLiteral(
+        "SELECT Counter, Simei, Hurigana, Renmei, Kaishamei, KaishaHurigana, YubinBango, KaishaYubin, TelNumber, "
+        "KeitaiNumber, KaishaTelNumber FROM Jusho.Jusho ORDER BY Hurigana, Counter"));
+    const Timing plainReadTiming = timed(3, [&](int) {
+        while (plainRead.step()) {
+        }
+        plainRead.reset();
+    });
+    row("届いた年賀状: every address read", finderRead, plainReadTiming);
+    std::vector<QString> typed;
+    for (qint64 counter : picks) {
+        const auto described = store::AddressFinder::describe(db, {counter});
+        if (!described.empty())
+            typed.push_back(described.front().reading.left(3));
+    }
+    const Timing finding = timed(int(typed.size()), [&](int i) {
+        store::AddressFinder::describe(db, finder->find(typed[size_t(i)], 50).counters);
+    });
+    store::SqliteStatement like = db.prepare(QStringLiteral(
+        "SELECT Counter, Simei, Hurigana, YubinBango, Jusho1 FROM Jusho.Jusho WHERE Hurigana LIKE ?1 || '%' OR "
+        "Simei LIKE '%' || ?1 || '%' OR TelNumber LIKE '%' || ?1 || '%' OR YubinBango LIKE ?1 || '%' "
+        "ORDER BY Hurigana LIMIT 50"));
+    const Timing likeTiming = timed(int(typed.size()), [&](int i) {
+        like.bindText(1, typed[size_t(i)]);
+        while (like.step()) {
+        }
+        like.reset();
+    });
+    row("届いた年賀状: 50 matches of 3 kana", finding, likeTiming);
 
     // Selection switches: to the given selection and back to the plain one.
     const int switches = 9;

@@ -14,8 +14,14 @@
 //                 the bare window's
 //   freezes       the longest time the window did not get to its events during
 //                 each kind of work
+//   New Year      with years of the record (five unless said): pages of the list
+//                 at its 出/受/喪 columns and clicks on the record's selection
+//                 controls, against one frame and the scan above; in the
+//                 「届いた年賀状」 window, a key typed to the matches listed,
+//                 against SQLite finding them with LIKE, and Enter to 受 stored,
+//                 against the goal of 50 ms
 //
-// usage: bench_window [records] [photos] [rounds]
+// usage: bench_window [records] [photos] [rounds] [years of the New Year record]
 // The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "bench/support/benchaddressbook.h"
 #include "bench/support/benchmeasures.h"
@@ -27,6 +33,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,6 +57,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kSeason = 2027;
 
 double worst(const std::vector<double> &values)
 {
@@ -263,6 +277,7 @@ int main(int argc, char **argv)
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int photoCount = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
     const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+    const int nengaYears = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
 
     QTemporaryDir profile;
     bench::usePrivateProfile(profile.path());
@@ -270,6 +285,7 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     bench::fillAddressBook(folder, records);
     bench::fillPhotos(folder, photoCount);
+    const int nengaRows = nengaYears > 0 ? bench::fillNengaRecord(folder, nengaYears, kSeason) : 0;
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     // Start-up, the two programs in turn.
@@ -349,6 +365,69 @@ int main(int argc, char **argv)
     for (int i = 0; i < 40 * rounds; ++i)
         pageTimes.push_back(timed([&] { QTest::keyClick(list, i % 5 == 4 ? Qt::Key_PageUp : Qt::Key_PageDown); }));
 
+    // The New Year record's columns, at the list's right end.
+    std::vector<double> markPageTimes, nengaSelectionTimes;
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    for (int i = 0; i < 40 * rounds; ++i)
+        markPageTimes.push_back(timed([&] { QTest::keyClick(list, i % 5 == 4 ? Qt::Key_PageUp : Qt::Key_PageDown); }));
+    auto *mourning = session.find<QAbstractButton>("CheckBoxExcludeMochu");
+    auto *condition = session.find<QComboBox>("ComboBoxNengaJoken");
+    for (int round = 0; round < rounds; ++round) {
+        nengaSelectionTimes.push_back(timed([&] { QTest::mouseClick(mourning, Qt::LeftButton); }));
+        nengaSelectionTimes.push_back(timed([&] { QTest::mouseClick(mourning, Qt::LeftButton); }));
+        for (int choice : {1, 2, 0}) {
+            condition->setFocus();
+            nengaSelectionTimes.push_back(timed([&] {
+                QTest::keyClick(condition, choice == 0 ? Qt::Key_Home : Qt::Key_Down);
+            }));
+        }
+    }
+
+    // The January window: a reading's first kana typed one by one, then Enter.
+    std::vector<double> arrivalsOpenTimes, keyTimes, likeTimes, enterTimes;
+    {
+        store::SqliteDb &db = session.dataModule().database();
+        QRandomGenerator random(11);
+        std::vector<QString> readings;
+        store::Dataset &addresses = session.addresses();
+        for (int i = 0; i < 10 * rounds; ++i) {
+            const int at = int(random.bounded(quint32(addresses.recordCount())));
+            if (addresses.moveTo(at))
+                readings.push_back(addresses.text(u"Hurigana").left(4).remove(u'\u3000'));
+        }
+        QDialog *arrivals = nullptr;
+        arrivalsOpenTimes.push_back(timed([&] {
+            QTest::mouseClick(session.find<QAbstractButton>("BitBtnNengaUketori"), Qt::LeftButton);
+            arrivals = session.find<QDialog>("FormNengaUketori");
+        }));
+        auto *search = arrivals->findChild<QLineEdit *>(QStringLiteral("EditSagasu"));
+        store::SqliteStatement like = db.prepare(QStringLiteral(
+            "SELECT Counter FROM Jusho.Jusho WHERE Hurigana LIKE ?1 || '%' OR Simei LIKE '%' || ?1 || '%' "
+            "OR TelNumber LIKE '%' || ?1 || '%' OR YubinBango LIKE ?1 || '%' ORDER BY Hurigana LIMIT 50"));
+        for (const QString &reading : readings) {
+            search->clear();
+            // Kana one at a time, as an input method commits them.
+            for (const QChar c : reading) {
+                keyTimes.push_back(timed([&] {
+                    QInputMethodEvent typed;
+                    typed.setCommitString(QString(c));
+                    QCoreApplication::sendEvent(search, &typed);
+                }));
+            }
+            for (qsizetype typed = 1; typed <= reading.size(); ++typed) {
+                likeTimes.push_back(timed([&] {
+                    like.bindText(1, reading.left(typed));
+                    while (like.step()) {
+                    }
+                    like.reset();
+                }));
+            }
+            enterTimes.push_back(timed([&] { QTest::keyClick(search, Qt::Key_Return); }));
+        }
+        arrivals->close();
+        QApplication::processEvents();
+    }
+
     // The export, from the button to the file, watched for freezes.
     std::vector<double> exportTimes, exportFreezes;
     session.prompter.saveAs = profile.filePath(QStringLiteral("harunire.csv"));
@@ -382,5 +461,16 @@ int main(int argc, char **argv)
     line("longest freeze during the export", worst(exportFreezes), "ms", "no freeze over", 100);
     line("peak memory after every photo", memory.value(0).toDouble(), "MB", "bare Qt window", bareMemory);
     std::printf("  %-36s %9d     (goal: under 120 MB)\n", "  photos shown", memory.value(1).toInt());
+    std::printf("New Year record: %d years, %d rows\n", nengaYears, nengaRows);
+    line("page of the list at 出/受/喪, worst", worst(markPageTimes), "ms", "one frame", 16);
+    line("page of the list at 出/受/喪, median", bench::median(markPageTimes), "ms", "one frame", 16);
+    line("喪中を除く and 年賀状 clicks, worst", worst(nengaSelectionTimes), "ms", "SQLite scan of the shown readings",
+         bench::median(scanTimes));
+    line("届いた年賀状 opened (every address read)", worst(arrivalsOpenTimes), "ms", "one second", 1000);
+    line("a key to its matches listed, worst", worst(keyTimes), "ms", "SQLite LIKE, worst", worst(likeTimes));
+    line("a key to its matches listed, median", bench::median(keyTimes), "ms", "SQLite LIKE, median",
+         bench::median(likeTimes));
+    line("Enter to 受 stored, worst", worst(enterTimes), "ms", "goal", 50);
+    line("Enter to 受 stored, median", bench::median(enterTimes), "ms", "goal", 50);
     return 0;
 }

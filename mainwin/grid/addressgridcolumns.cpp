@@ -57,6 +57,9 @@ const GridColumns &addressListColumns()
         GridColumns list;
         for (const AddressField &field : kAddressFields)
             list.push_back(addressListColumn(field));
+        for (const RecordMarkColumn &mark : kRecordMarkColumns)
+            list.push_back({QString::fromUtf8(mark.name), QString::fromUtf8(mark.caption), CellEditor::CheckBox, {},
+                            mark.mark});
         return list;
     }();
     return columns;

@@ -4,8 +4,22 @@
 
 namespace mainwin {
 
+// The season's New Year marks the address list shows at its right, after
+// every field; their widths are their own, not the saved ones of the fields.
+struct RecordMarkColumn {
+    const char *name;
+    const char *caption;
+    store::NengaMark mark;
+};
+inline constexpr RecordMarkColumn kRecordMarkColumns[] = {
+    {"NengaSousin", "出", store::NengaMark::Sent},
+    {"NengaJusin", "受", store::NengaMark::Received},
+    {"NengaMochu", "喪", store::NengaMark::Mourning},
+};
+
 // Columns of the address list: the fixed band (display mark, print mark,
-// name) first, then the rest with the destination after the joint honorific.
+// name) first, then the rest with the destination after the joint honorific,
+// then the record marks.
 const GridColumns &addressListColumns();
 inline constexpr int kAddressListFixedColumns = 3;
 

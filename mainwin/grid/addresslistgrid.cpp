@@ -33,15 +33,34 @@ void AddressListGrid::applyWidths(const GridColumnWidths &widths)
     std::vector<int> fixedPart;
     std::vector<int> scrollingPart;
     for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].recordMark)
+            continue;
         const int width = std::max(widths.width(columns[i].field), 0);
         (int(i) < kAddressListFixedColumns ? fixedPart : scrollingPart).push_back(width);
     }
     fixedPart = fitColumnsToBand(fixedPart, m_band0);
     scrollingPart = fitColumnsToBand(scrollingPart, m_band1);
     for (size_t i = 0; i < columns.size(); ++i) {
-        const bool fixed = int(i) < kAddressListFixedColumns;
-        setColumnWidth(int(i), fixed ? fixedPart[i] : scrollingPart[i - kAddressListFixedColumns]);
+        if (columns[i].recordMark)
+            setColumnWidth(int(i), recordMarkWidth());
+        else if (int(i) < kAddressListFixedColumns)
+            setColumnWidth(int(i), fixedPart[i]);
+        else
+            setColumnWidth(int(i), scrollingPart[i - kAddressListFixedColumns]);
     }
+}
+
+int AddressListGrid::recordMarkWidth() const
+{
+    // As narrow as a check box allows, with room for the one-character caption.
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const int caption = fontMetrics().horizontalAdvance(QStringLiteral("喪"));
+    return std::max(box, caption) + 16;
+}
+
+void AddressListGrid::setSeasonMarks(SeasonMarks *marks)
+{
+    m_model->setSeasonMarks(marks);
 }
 
 GridColumnWidths::Widths AddressListGrid::defaultWidths() const
@@ -57,6 +76,8 @@ GridColumnWidths AddressListGrid::currentWidths() const
     const GridColumns &columns = addressListColumns();
     int scrollingWidth = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].recordMark)
+            continue;
         widths.setWidth(columns[i].field, columnWidth(int(i)));
         if (int(i) >= kAddressListFixedColumns)
             scrollingWidth += columnWidth(int(i));

@@ -1,5 +1,6 @@
 #include "datasettablemodel.h"
 
+#include "seasonmarks.h"
 #include "store/dataset.h"
 
 #include <QScopedValueRollback>
@@ -53,7 +54,8 @@ void DatasetTableModel::setDataset(store::Dataset *dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
     m_dataset = dataset;
     for (size_t i = 0; i < m_columns.size(); ++i)
-        m_tableColumns[i] = dataset ? dataset->layout().columnIndex(m_columns[i].field) : -1;
+        m_tableColumns[i] = dataset && !m_columns[i].recordMark ? dataset->layout().columnIndex(m_columns[i].field) : -1;
+    m_counterColumn = dataset ? dataset->layout().columnIndex(u"Counter") : -1;
     if (dataset) {
         connect(dataset, &store::Dataset::rowsReset, this, &DatasetTableModel::resetRows);
         connect(dataset, &store::Dataset::currentChanged, this, &DatasetTableModel::currentMoved);
@@ -71,6 +73,40 @@ void DatasetTableModel::setDataset(store::Dataset *dataset)
 store::Dataset *DatasetTableModel::dataset() const
 {
     return m_dataset;
+}
+
+void DatasetTableModel::setSeasonMarks(SeasonMarks *marks)
+{
+    if (m_marks)
+        disconnect(m_marks, nullptr, this, nullptr);
+    m_marks = marks;
+    if (marks) {
+        connect(marks, &SeasonMarks::marksReset, this, &DatasetTableModel::refreshMarkColumns);
+        connect(marks, &SeasonMarks::marksWritten, this, &DatasetTableModel::refreshMarkColumns);
+    }
+    refreshMarkColumns();
+}
+
+void DatasetTableModel::refreshMarkColumns()
+{
+    if (m_shape.rows == 0)
+        return;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].recordMark)
+            Q_EMIT dataChanged(index(0, int(i)), index(m_shape.rows - 1, int(i)));
+    }
+}
+
+std::optional<qint64> DatasetTableModel::storedCounter(int row) const
+{
+    if (!m_dataset || m_counterColumn < 0 || row < 0 || row >= m_shape.rows || row == m_shape.insertRow)
+        return std::nullopt;
+    const int stored = storedIndex(row);
+    if (stored >= m_dataset->recordCount())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 counter = m_dataset->valueAt(stored, m_counterColumn).toLongLong(&ok);
+    return ok ? std::optional(counter) : std::nullopt;
 }
 
 int DatasetTableModel::columnOf(QStringView field) const
@@ -249,6 +285,19 @@ int DatasetTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
 {
+    if (index.column() >= 0 && index.column() < int(m_columns.size())) {
+        if (const auto mark = m_columns[size_t(index.column())].recordMark) {
+            const auto counter = storedCounter(index.row());
+            if (!m_marks || !m_marks->isBound() || !counter)
+                return QVariant();
+            const bool on = m_marks->mark(*counter, *mark);
+            if (role == Qt::CheckStateRole)
+                return on ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::EditRole)
+                return on;
+            return QVariant();
+        }
+    }
     const store::Column *column = tableColumn(index.column());
     if (!column || index.row() < 0 || index.row() >= m_shape.rows)
         return QVariant();
@@ -294,6 +343,11 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() < int(m_columns.size()) && m_columns[size_t(index.column())].recordMark) {
+        if (!m_readOnly && m_marks && m_marks->isBound() && storedCounter(index.row()))
+            flags |= Qt::ItemIsEditable | Qt::ItemIsUserCheckable;
+        return flags;
+    }
     const store::Column *column = tableColumn(index.column());
     if (m_readOnly || !column)
         return flags;
@@ -305,6 +359,15 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
 
 bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (index.column() >= 0 && index.column() < int(m_columns.size())) {
+        if (const auto mark = m_columns[size_t(index.column())].recordMark) {
+            const auto counter = storedCounter(index.row());
+            if (m_readOnly || !m_marks || !counter || (role != Qt::CheckStateRole && role != Qt::EditRole))
+                return false;
+            const bool on = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
+            return m_marks->mark(*counter, *mark) == on || m_marks->setMark(*counter, *mark, on);
+        }
+    }
     const store::Column *column = tableColumn(index.column());
     if (m_readOnly || m_followingDataset || !column || !m_dataset->isActive())
         return false;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -12,6 +13,8 @@ struct Column;
 } // namespace store
 
 namespace mainwin {
+
+class SeasonMarks;
 
 // A table model over a dataset: one row per shown record, plus the record
 // being inserted at the dataset's current position. Rows are read from the
@@ -27,6 +30,8 @@ public:
     // May be null (no rows); the model follows the dataset until it is destroyed.
     void setDataset(store::Dataset *dataset);
     store::Dataset *dataset() const;
+    // The marks the columns with a record mark show; without them those columns are empty.
+    void setSeasonMarks(SeasonMarks *marks);
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
@@ -83,10 +88,16 @@ private:
     QVariant valueAt(int row, int tableColumn) const;
     const store::Column *tableColumn(int modelColumn) const;
     QString indicatorAt(int row) const;
+    // The season's marks of the row's address; nullopt for a column without a
+    // record mark and for a record not stored yet.
+    std::optional<qint64> storedCounter(int row) const;
+    void refreshMarkColumns();
 
     GridColumns m_columns;
     QPointer<store::Dataset> m_dataset;
     std::vector<int> m_tableColumns;
+    QPointer<SeasonMarks> m_marks;
+    int m_counterColumn = -1;
     bool m_readOnly = false;
     bool m_changingRows = false;
     bool m_followingDataset = false;

@@ -122,7 +122,7 @@ TEST(AddressFields, GridCaptionsFollowTheTableAndTheLayout)
 {
     const GridColumns &list = addressListColumns();
     const GridColumns &print = printListColumns();
-    ASSERT_EQ(list.size(), kAddressFieldCount);
+    ASSERT_EQ(list.size(), kAddressFieldCount + std::size(kRecordMarkColumns));
     ASSERT_EQ(print.size(), kAddressFieldCount);
     for (size_t i = 0; i < kAddressFieldCount; ++i) {
         EXPECT_EQ(list[i].field, columnName(kAddressFields[i]));

@@ -46,13 +46,14 @@ QStringList names(std::initializer_list<const char *> list)
     return result;
 }
 
-Selection with(bool excludeMourning, bool replyNeeded, bool sentNotReceived, int nendo = 2027, bool dispDataOnly = true)
+using store::NengaCondition;
+
+Selection with(bool excludeMourning, NengaCondition condition, int nendo = 2027, bool dispDataOnly = true)
 {
     Selection s;
     s.dispDataOnly = dispDataOnly;
     s.excludeMourning = excludeMourning;
-    s.replyNeeded = replyNeeded;
-    s.sentNotReceived = sentNotReceived;
+    s.nengaCondition = condition;
     s.nendo = nendo;
     return s;
 }
@@ -60,19 +61,18 @@ Selection with(bool excludeMourning, bool replyNeeded, bool sentNotReceived, int
 const std::vector<SelectionCase> &cases()
 {
     static const std::vector<SelectionCase> list = {
-        {"喪中を除く", with(true, false, false),
+        {"喪中を除く", with(true, NengaCondition::Any),
          names({"青木", "井上", "上田", "江藤", "木村", "小池"})},
-        {"without 喪中を除く", with(false, false, false),
+        {"without 喪中を除く", with(false, NengaCondition::Any),
          names({"青木", "井上", "上田", "江藤", "大野", "加藤", "木村", "小池"})},
-        {"返信が必要", with(false, true, false), names({"江藤", "加藤"})},
-        {"返信が必要 and 喪中を除く", with(true, true, false), names({"江藤"})},
-        {"出したが届いていない", with(true, false, true), names({"井上"})},
-        {"both ways at once", with(false, true, true), QStringList()},
-        {"last year's season", with(true, false, false, 2026),
+        {"返信が必要", with(false, NengaCondition::ReplyNeeded), names({"江藤", "加藤"})},
+        {"返信が必要 and 喪中を除く", with(true, NengaCondition::ReplyNeeded), names({"江藤"})},
+        {"出したが届いていない", with(true, NengaCondition::SentNotReceived), names({"井上"})},
+        {"last year's season", with(true, NengaCondition::Any, 2026),
          names({"青木", "井上", "上田", "江藤", "大野", "加藤", "小池"})},
-        {"no season: the record is not asked", with(true, true, true, 0),
+        {"no season: the record is not asked", with(true, NengaCondition::ReplyNeeded, 0),
          names({"青木", "井上", "上田", "江藤", "大野", "加藤", "木村", "小池"})},
-        {"hidden rows too", with(true, false, false, 2027, false),
+        {"hidden rows too", with(true, NengaCondition::Any, 2027, false),
          names({"青木", "井上", "上田", "江藤", "木村", "小池"})},
     };
     return list;
@@ -118,10 +118,9 @@ TEST_F(NengaSelection, DefaultsLeaveOutMourningOnly)
 {
     const Selection defaults;
     EXPECT_TRUE(defaults.excludeMourning);
-    EXPECT_FALSE(defaults.replyNeeded);
-    EXPECT_FALSE(defaults.sentNotReceived);
+    EXPECT_EQ(defaults.nengaCondition, NengaCondition::Any);
     // The season is a bound value, never part of the statement.
-    const std::vector<RowIdCondition> conditions = nengaConditions(with(true, true, false, 2027));
+    const std::vector<RowIdCondition> conditions = nengaConditions(with(true, NengaCondition::ReplyNeeded, 2027));
     ASSERT_EQ(conditions.size(), 2u);
     for (const RowIdCondition &c : conditions) {
         EXPECT_FALSE(c.idsSql.contains(QStringLiteral("2027")));
@@ -156,7 +155,7 @@ TEST_F(NengaSelection, CountAndListFollowTheRecordForTheSeason)
 TEST_F(NengaSelection, RefilterFollowsANewMark)
 {
     Dataset &addresses = dm.DBTableJushoroku();
-    ASSERT_TRUE(applySelection(addresses, with(true, false, false)));
+    ASSERT_TRUE(applySelection(addresses, with(true, NengaCondition::Any)));
     ASSERT_TRUE(addresses.moveTo(2));
     const qint64 current = addresses.integer(u"Counter");
     ASSERT_TRUE(addresses.moveTo(0));

@@ -70,7 +70,7 @@ class AddressListGridTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void showsThirtyTwoCaptionedColumns();
+    void showsTheFieldsThenTheRecordMarks();
     void fixedBandStaysWhileTheRestScrolls();
     void clickingARowMakesItsRecordCurrent_data();
     void clickingARowMakesItsRecordCurrent();
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void resizingAFixedColumnWidensTheBand();
 };
 
-void AddressListGridTest::showsThirtyTwoCaptionedColumns()
+void AddressListGridTest::showsTheFieldsThenTheRecordMarks()
 {
     ListFixture f;
     QCOMPARE(f.grid->objectName(), QStringLiteral("cxGrid1DBBandedTableView1"));
@@ -98,7 +98,7 @@ void AddressListGridTest::showsThirtyTwoCaptionedColumns()
     QCOMPARE(captions.join(u','),
              QStringLiteral("表示,印刷,氏名,フリガナ,敬称,連名,連名敬称,送付先,郵便番号,自宅住所１,自宅住所２,電話,携帯,"
                             "ファックス,Eメール,勤務先名,勤務先フリガナ,部署１,部署２,役職,勤務先〒,勤務先住所１,"
-                            "勤務先住所２,勤務先電話,勤務先FAX,間柄,覚書き,誕生日,性別,備考,登録日,更新日"));
+                            "勤務先住所２,勤務先電話,勤務先FAX,間柄,覚書き,誕生日,性別,備考,登録日,更新日,出,受,喪"));
     QCOMPARE(f.grid->model()->rowCount(), 5);
 }
 

@@ -106,7 +106,13 @@ TEST(GridColumnWidths, EveryColumnOfBothListsHasAValue)
     QStringList sized;
     for (const auto &value : GridColumnWidths::values())
         sized << value.column;
-    EXPECT_EQ(sized, fieldsOf(addressListColumns()));
+    // The record's marks close the list and have no saved width.
+    const QStringList listed = fieldsOf(addressListColumns());
+    QStringList marks;
+    for (const RecordMarkColumn &mark : kRecordMarkColumns)
+        marks << QString::fromUtf8(mark.name);
+    EXPECT_EQ(listed.mid(sized.size()), marks);
+    EXPECT_EQ(sized, listed.mid(0, sized.size()));
     QStringList printed = fieldsOf(printListColumns());
     printed.sort();
     sized.sort();
@@ -144,13 +150,13 @@ TEST(GridColumns, PrintListMovesTheDestinationAndOffersDropDowns)
 {
     const GridColumns &list = addressListColumns();
     const GridColumns &print = printListColumns();
-    ASSERT_EQ(list.size(), 32u);
+    ASSERT_EQ(list.size(), 32u + std::size(kRecordMarkColumns));
     ASSERT_EQ(print.size(), 32u);
     const QStringList printFields = fieldsOf(print);
     const qsizetype destination = printFields.indexOf(QStringLiteral("Sohusaki"));
     EXPECT_EQ(printFields.at(destination - 1), QStringLiteral("KaishaFaxNumber"));
     EXPECT_EQ(printFields.at(destination + 1), QStringLiteral("Aidagara"));
-    QStringList withoutDestination = fieldsOf(list);
+    QStringList withoutDestination = fieldsOf(list).mid(0, 32);
     withoutDestination.removeOne(QStringLiteral("Sohusaki"));
     QStringList printWithout = printFields;
     printWithout.removeOne(QStringLiteral("Sohusaki"));
