@@ -196,13 +196,13 @@ void NengaArrivalsDialog::tickHighlighted()
         ++m_written;
         m_lastTick = LastTick{address, before.received};
         showOutcome(address, before, after);
+        countChange(before, after);
     } catch (const store::StoreError &e) {
         m_prompter.error(e.message());
         return;
     }
     m_matches->item(row, Received)->setText(circled(true));
     m_undo->setEnabled(!m_lastTick->hadReceived);
-    showSeasonCounts();
     // The next card's name replaces this one as it is typed.
     m_search->setFocus(Qt::OtherFocusReason);
     m_search->selectAll();
@@ -229,8 +229,11 @@ void NengaArrivalsDialog::undoLastTick()
     if (!m_lastTick || m_lastTick->hadReceived)
         return;
     try {
-        m_record.setMark(m_lastTick->address.counter, m_season, store::NengaMark::Received, false);
+        const store::NengaMarks before = m_record.marks(m_lastTick->address.counter, m_season);
+        const store::NengaMarks after =
+            m_record.setMark(m_lastTick->address.counter, m_season, store::NengaMark::Received, false);
         ++m_written;
+        countChange(before, after);
     } catch (const store::StoreError &e) {
         m_prompter.error(e.message());
         return;
@@ -240,18 +243,28 @@ void NengaArrivalsDialog::undoLastTick()
     m_lastTick.reset();
     m_undo->setEnabled(false);
     search();
-    showSeasonCounts();
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void NengaArrivalsDialog::showSeasonCounts()
 {
-    try {
-        const store::NengaCounts counts = m_record.counts(m_season);
-        m_seasonCounts->setText(QStringLiteral("受 %1 件　返信が必要 %2 件").arg(counts.received).arg(counts.replyNeeded));
-    } catch (const store::StoreError &) {
-        m_seasonCounts->clear();
+    if (!m_counts) {
+        try {
+            m_counts = m_record.counts(m_season);
+        } catch (const store::StoreError &) {
+            m_seasonCounts->clear();
+            return;
+        }
     }
+    m_seasonCounts->setText(QStringLiteral("受 %1 件　返信が必要 %2 件").arg(m_counts->received).arg(m_counts->replyNeeded));
+}
+
+void NengaArrivalsDialog::countChange(const store::NengaMarks &before, const store::NengaMarks &after)
+{
+    if (!m_counts)
+        return;
+    m_counts = store::countsAfterChange(*m_counts, before, after);
+    showSeasonCounts();
 }
 
 } // namespace mainwin

@@ -46,6 +46,9 @@ private:
     void showOutcome(const store::FoundAddress &address, const store::NengaMarks &before,
                      const store::NengaMarks &after);
     void showSeasonCounts();
+    // Keeps the counts shown in step with one address's change; reading them
+    // anew would cost more than the tick itself at 100,000 addresses.
+    void countChange(const store::NengaMarks &before, const store::NengaMarks &after);
 
     store::SqliteDb &m_db;
     store::NengaRecord &m_record;
@@ -60,6 +63,7 @@ private:
     };
     std::optional<LastTick> m_lastTick;
     int m_written = 0;
+    std::optional<store::NengaCounts> m_counts;
 
     QLineEdit *m_search = nullptr;
     QTableWidget *m_matches = nullptr;

@@ -200,6 +200,20 @@ int NengaRecord::markSent(const std::vector<qint64> &counters, int nendo)
     return marked;
 }
 
+NengaCounts countsAfterChange(NengaCounts counts, const NengaMarks &before, const NengaMarks &after)
+{
+    const auto tally = [](NengaCounts &c, const NengaMarks &m, int step) {
+        c.sent += m.sent ? step : 0;
+        c.received += m.received ? step : 0;
+        c.mourning += m.mourning ? step : 0;
+        c.replyNeeded += m.received && !m.sent ? step : 0;
+        c.sentNotReceived += m.sent && !m.received ? step : 0;
+    };
+    tally(counts, before, -1);
+    tally(counts, after, +1);
+    return counts;
+}
+
 NengaCounts NengaRecord::counts(int nendo) const
 {
     SqliteStatement query = m_db.prepare(

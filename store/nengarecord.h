@@ -40,6 +40,10 @@ struct NengaCounts {
     bool operator==(const NengaCounts &) const = default;
 };
 
+// The counts after one address's marks went from before to after, without
+// reading the record again.
+NengaCounts countsAfterChange(NengaCounts counts, const NengaMarks &before, const NengaMarks &after);
+
 // Reads and writes the New Year record through the connection that holds the
 // address table and the record under their layouts' names. Every write is one
 // transaction; database failures throw StoreError.

@@ -405,6 +405,7 @@ void NengaWindowTest::arrivalsWindowTicksReceivedAndSaysWhetherSent()
     QCOMPARE(win.w().dataModule->nengaRecord().marks(win.counterOf(QStringLiteral("伊藤　花子")), kSeason),
              store::NengaMarks{});
     QVERIFY(!undo->isEnabled());
+    QCOMPARE(text(dialog, "LabelNengaKensu"), QStringLiteral("受 1 件　返信が必要 0 件"));
     auto *search = dialog->findChild<QLineEdit *>(QStringLiteral("EditSagasu"));
     search->selectAll();
     typeSearch(dialog, QStringLiteral("阿部"));

@@ -282,3 +282,29 @@ TEST_F(NengaRecordTest, ARecordFileOfANewerProgramKeepsTheBookUnwritten)
     EXPECT_FALSE(dm.DBTableJushoroku().remove());
     EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 1);
 }
+
+// The counts a window keeps in step, tick by tick, are those the record gives.
+TEST_F(NengaRecordTest, CountsAfterAChangeAreTheRecordsOwn)
+{
+    TDtmJushoroku dm(prompter, QString());
+    NengaRecord &record = dm.nengaRecord();
+    const qint64 a = addPerson(dm, QStringLiteral("阿部"));
+    const qint64 b = addPerson(dm, QStringLiteral("伊藤"));
+    record.setMarks(b, 2027, NengaMarks{.sent = true, .received = false, .mourning = false, .memo = {}});
+    const NengaMarks none;
+    const NengaMarks sent{.sent = true, .received = false, .mourning = false, .memo = {}};
+    const NengaMarks received{.sent = false, .received = true, .mourning = false, .memo = {}};
+    const NengaMarks both{.sent = true, .received = true, .mourning = false, .memo = {}};
+    const NengaMarks mourning{.sent = false, .received = true, .mourning = true, .memo = QStringLiteral("喪中")};
+    const std::pair<NengaMarks, NengaMarks> changes[] = {
+        {none, received}, {received, both}, {both, sent}, {sent, mourning}, {mourning, none}, {none, both},
+        {both, both},
+    };
+    NengaCounts kept = record.counts(2027);
+    for (const auto &[before, after] : changes) {
+        record.setMarks(a, 2027, before);
+        kept = record.counts(2027);
+        record.setMarks(a, 2027, after);
+        EXPECT_EQ(countsAfterChange(kept, before, after), record.counts(2027));
+    }
+}
