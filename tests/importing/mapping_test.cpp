@@ -1,8 +1,11 @@
 #include "importing/csvmapping.h"
+#include "importing/importerror.h"
+#include "importing/importsource.h"
 #include "importing/importrecord.h"
 #include "importing/valueforms.h"
 #include "tests/support/testenvironment.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace importing;
@@ -130,4 +133,49 @@ TEST(CsvMapping, TheMappingIsRememberedPerHeader)
     rememberMapping(header, chosen);
     EXPECT_EQ(rememberedMapping(header), chosen);
     EXPECT_FALSE(rememberedMapping({QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+// The CSV files of real programs: the preset their header gives, and what the first address becomes.
+TEST(CsvMapping, ReadsTheExportsOfRealPrograms)
+{
+    TestProfile profile; // no remembered mapping
+    const QDir samples(QStringLiteral(HARUNIRE_IMPORT_SAMPLES));
+    if (!samples.exists())
+        GTEST_SKIP() << "no import samples";
+    struct Sample {
+        const char *file;
+        CsvPreset preset;
+        int records;
+        const char *firstName;
+        const char *error = nullptr;
+    } cases[] = {
+        {"folkerkinzel-contacts-io/Google.csv", CsvPreset::Google, 1, "Dr. Max Middle Name Mustermann jr."},
+        {"folkerkinzel-contacts-io/Outlook365 Web.csv", CsvPreset::Outlook, 1, "Mustermann　Max"},
+        {"folkerkinzel-contacts-io/Outlook365.csv", CsvPreset::Outlook, 6, "Jorgensen　Anita"},
+        {"thunderbird/export.csv", CsvPreset::Thunderbird, 2, "contact number one"},
+        {"thunderbird/utf16_addressbook.csv", CsvPreset::Thunderbird, 1, nullptr},
+        // Google writes one value more in the row than its header names.
+        {"folkerkinzel-contacts-io/GoogleCreatedOutlook.csv", CsvPreset::Outlook, 0, nullptr,
+         "2 行目（ファイルの 2 行目から）の値の数（89）が見出しの列の数（88）と違います。"},
+    };
+    for (const Sample &s : cases) {
+        SCOPED_TRACE(s.file);
+        const ImportSource source = inspectFile(samples.filePath(QString::fromUtf8(s.file)));
+        EXPECT_EQ(source.mapping.preset, s.preset);
+        std::vector<ImportRecord> records;
+        QString error;
+        try {
+            const auto stream = openRecords(source);
+            SourceRecord read;
+            while (stream->next(read))
+                records.push_back(assembleRecord(read, stream->handling()));
+        } catch (const ImportError &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, s.error ? QString::fromUtf8(s.error) : QString());
+        EXPECT_EQ(int(records.size()), s.records);
+        if (s.firstName && !records.empty()) {
+            EXPECT_EQ(records[0].text(Target::Simei), QString::fromUtf8(s.firstName));
+        }
+    }
 }
