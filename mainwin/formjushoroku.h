@@ -137,6 +137,7 @@ private:
     void BitBtnCopyAppeClick();
     void BitBtnCSVOutClick();
     void BitBtnNengaCSVOutClick();
+    void BitBtnImportClick();
 
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.
