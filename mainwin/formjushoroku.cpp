@@ -152,7 +152,7 @@ QWidget *TFormJushoroku::buildSelectionBar()
     QPushButton *import = commandButton("BitBtnImport", QStringLiteral("読み込み"));
     import->setToolTip(QStringLiteral("CSVファイルやvCardファイルの住所を読み込みます。"));
     import->setAccessibleName(QStringLiteral("住所の読み込み"));
-    setHelpContext(import, 19);
+    setHelpContext(import, 20);
     // The window has no menu bar: the selection bar's menu holds the command too.
     auto *importAction = new QAction(QStringLiteral("住所の読み込み(&I)..."), bar);
     importAction->setObjectName(QStringLiteral("ActionImport"));
