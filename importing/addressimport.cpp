@@ -273,8 +273,10 @@ ImportPreview previewImport(store::TDtmJushoroku &book, const ImportSource &sour
         PreviewRow row = classifier.classify(assembleRecord(read, records->handling()));
         if (row.action == PreviewRow::Action::Add)
             classifier.added(row.record, -1);
-        if (int(preview.rows.size()) < options.previewRows)
+        if (int(preview.rows.size()) < options.previewRows) {
+            row.record.photo.bytes.clear(); // the preview tells of a photo, it does not hold it
             preview.rows.push_back(std::move(row));
+        }
         if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, *records))
             break;
     }

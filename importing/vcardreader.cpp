@@ -7,6 +7,7 @@
 #include "store/cp932.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace importing {
@@ -422,9 +423,12 @@ bool VCardReader::fill()
 bool VCardReader::physicalLine(QByteArray &line)
 {
     for (;;) {
-        const qsizetype cr = m_buffer.indexOf('\r', m_pos);
-        const qsizetype lf = m_buffer.indexOf('\n', m_pos);
-        qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        // One pass for whichever line end comes first: searching for each
+        // separately would scan the rest of the buffer for every line.
+        const char *begin = m_buffer.constData() + m_pos;
+        const char *stop = m_buffer.constData() + m_buffer.size();
+        const char *found = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
+        const qsizetype end = found == stop ? -1 : qsizetype(found - m_buffer.constData());
         // A CR at the end of the buffer may be followed by its LF in the next piece.
         if (end >= 0 && !(end == m_buffer.size() - 1 && m_buffer[end] == '\r' && !m_ended)) {
             line = m_buffer.mid(m_pos, end - m_pos);
