@@ -65,12 +65,14 @@ Run timed(const QString &program, const QStringList &arguments)
     return run;
 }
 
-// An empty address table file of the book's layout, for the shell to load into.
+// An empty address table file of the book's layout and its index, for the
+// shell to load into.
 void makeEmptyTable(const QString &path)
 {
     QFile::remove(path);
     store::SqliteDb db(path);
     db.exec(store::jushoLayout().createTableSql(QStringLiteral("main")));
+    db.exec(store::jushoLayout().createIndexSql(QStringLiteral("main")));
 }
 
 // vCards of the first addresses of a CSV export, each with a photo; the
