@@ -90,6 +90,11 @@ void ImportWindowTest::mapsPreviewsAndImportsAFile()
         QCOMPARE(in<QComboBox>(dialog, "ComboColumn1")->currentText(), QStringLiteral("氏名"));
         QCOMPARE(in<QComboBox>(dialog, "ComboColumn2")->currentText(), QStringLiteral("郵便番号"));
         QCOMPARE(in<QTableWidget>(dialog, "TableMapping")->item(1, 0)->text(), QStringLiteral("山田太郎"));
+        // Every field says what it is to a screen reader.
+        for (const QWidget *field : dialog.findChildren<QComboBox *>())
+            QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
+        for (const QWidget *field : dialog.findChildren<QTableWidget *>())
+            QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
         clickIn(dialog, "ButtonNext");
         auto *preview = in<QTableWidget>(dialog, "TablePreview");
         for (int r = 0; r < preview->rowCount(); ++r)
