@@ -66,6 +66,7 @@ constexpr NameRule kJapaneseNames[] = {
     {u"ノート", T::Bikou}, {u"印刷", T::IsInsatu}, {u"印刷する", T::IsInsatu}, {u"印刷対象", T::IsInsatu},
     {u"性別", T::Seibetu}, {u"間柄", T::Aidagara}, {u"続柄", T::Aidagara}, {u"関係", T::Aidagara},
     {u"送付先", T::Sohusaki}, {u"表示", T::IsDispData}, {u"覚書き", T::Oboegaki}, {u"覚書", T::Oboegaki},
+    {u"生年", T::BirthYear}, {u"誕生年", T::BirthYear}, {u"誕生月", T::BirthMonth},
 };
 
 constexpr NameRule kGoogleNames[] = {
@@ -109,7 +110,8 @@ constexpr NameRule kThunderbirdNames[] = {
     {u"home zipcode", T::YubinBango}, {u"work address", T::WorkTown}, {u"work address 2", T::WorkBuilding},
     {u"work city", T::WorkCity}, {u"work state", T::WorkPrefecture}, {u"work zipcode", T::KaishaYubin},
     {u"job title", T::Yakushokumei}, {u"department", T::Busho1}, {u"organization", T::Kaishamei},
-    {u"notes", T::Bikou},
+    {u"notes", T::Bikou}, {u"birth year", T::BirthYear}, {u"birth month", T::BirthMonth},
+    {u"birth day", T::BirthDay},
 };
 
 template <size_t N>

@@ -58,6 +58,9 @@ constexpr std::array<TargetInfo, kTargetCount> kTargets{{
     {T::WorkTown, u"", u"勤務先の町域・番地", u"WorkTown", K::Text},
     {T::WorkBuilding, u"", u"勤務先の建物", u"WorkBuilding", K::Text},
     {T::ExtraJointName, u"", u"連名（2人目から）", u"ExtraJointName", K::Text},
+    {T::BirthYear, u"", u"誕生日の年", u"BirthYear", K::Text},
+    {T::BirthMonth, u"", u"誕生日の月", u"BirthMonth", K::Text},
+    {T::BirthDay, u"", u"誕生日の日", u"BirthDay", K::Text},
 }};
 
 constexpr bool inTargetOrder()

@@ -63,9 +63,13 @@ enum class Target : std::uint8_t {
     WorkBuilding,
     // 連名 beyond the first: the book holds one, the rest go to 備考.
     ExtraJointName,
+    // A birthday in three columns (Thunderbird).
+    BirthYear,
+    BirthMonth,
+    BirthDay,
 };
 
-inline constexpr int kTargetCount = int(Target::ExtraJointName) + 1;
+inline constexpr int kTargetCount = int(Target::BirthDay) + 1;
 
 // How a value is put into the form the card keeps.
 enum class ValueKind {

@@ -140,6 +140,12 @@ ImportRecord assembleRecord(const SourceRecord &source, ValueHandling handling)
     fillAddress(Target::KaishaJusho1, Target::KaishaJusho2, Target::WorkPrefecture, Target::WorkCity,
                 Target::WorkTown, Target::WorkBuilding);
 
+    if (at(Target::Tanjobi).isEmpty() && !at(Target::BirthYear).isEmpty()) {
+        const QDate birthday(at(Target::BirthYear).toInt(), at(Target::BirthMonth).toInt(), at(Target::BirthDay).toInt());
+        if (birthday.isValid())
+            at(Target::Tanjobi) = birthday.toString(Qt::ISODate);
+    }
+
     ImportRecord record;
     record.number = source.number;
     record.photo = source.photo;

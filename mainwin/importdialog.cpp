@@ -239,6 +239,7 @@ void ImportDialog::fillMappingTable()
     for (size_t r = 0; r < rows.size(); ++r)
         rowLabels << QString::number(r + 2);
     m_mapping->setVerticalHeaderLabels(rowLabels);
+    m_mapping->verticalHeader()->setMinimumWidth(m_mapping->fontMetrics().horizontalAdvance(rowLabels.first()) + 12);
     for (int c = 0; c < columns; ++c) {
         auto *combo = new QComboBox;
         combo->setObjectName(QStringLiteral("ComboColumn%1").arg(c + 1));

@@ -122,6 +122,22 @@ TEST(CsvMapping, GoogleCellsOfSeveralValuesGiveTheFirst)
     EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-1"));
 }
 
+TEST(CsvMapping, ABirthdayInThreeColumnsIsJoined)
+{
+    const QStringList header = {QStringLiteral("Display Name"), QStringLiteral("Primary Email"),
+                                QStringLiteral("Birth Year"), QStringLiteral("Birth Month"), QStringLiteral("Birth Day")};
+    const CsvMapping mapping = mappingFor(presetForHeader(header), header);
+    const auto birthday = [&](const char *y, const char *m, const char *d) {
+        return assembleRecord(mappedRecord(mapping, {QStringLiteral("A"), QString(), QString::fromLatin1(y),
+                                                     QString::fromLatin1(m), QString::fromLatin1(d)}, 2),
+                              ValueHandling::Normalise)
+            .fields[size_t(Target::Tanjobi)];
+    };
+    EXPECT_EQ(birthday("1980", "2", "3"), QVariant(QDate(1980, 2, 3)));
+    EXPECT_TRUE(birthday("1980", "2", "30").isNull());
+    EXPECT_TRUE(birthday("", "2", "3").isNull());
+}
+
 TEST(CsvMapping, TheMappingIsRememberedPerHeader)
 {
     TestProfile profile;
