@@ -235,7 +235,7 @@ struct Card {
         QByteArray group;
     };
     std::vector<Phone> phones;
-    QString email;
+    QStringList emails;
     QHash<QByteArray, QString> labels; // item group → X-ABLabel
     ImportedPhoto photo;
 };
@@ -313,6 +313,8 @@ void settle(const Card &card, SourceRecord &record)
     if (work)
         addAddress(record, work->parts, true);
 
+    // The card has one field of each kind; numbers beyond go into 備考, not lost.
+    std::vector<Target> phonesTaken;
     for (const Card::Phone &phone : card.phones) {
         const QString label = card.labels.value(phone.group).toLower();
         const bool work = slotOf(phone.types, phone.group, card) == Slot::Work;
@@ -324,9 +326,16 @@ void settle(const Card &card, SourceRecord &record)
             target = work ? Target::KaishaFaxNumber : Target::FaxNumber;
         else if (work)
             target = Target::KaishaTelNumber;
+        if (std::find(phonesTaken.begin(), phonesTaken.end(), target) != phonesTaken.end()) {
+            const std::u16string_view field = targetInfo(target).caption;
+            add(Target::Bikou, QString::fromUtf16(field.data(), qsizetype(field.size())) + QStringLiteral(": ") + phone.number);
+            continue;
+        }
+        phonesTaken.push_back(target);
         add(target, phone.number);
     }
-    add(Target::EMail, card.email);
+    for (qsizetype i = 0; i < card.emails.size(); ++i)
+        add(i == 0 ? Target::EMail : Target::Bikou, i == 0 ? card.emails[i] : QStringLiteral("Eメール: ") + card.emails[i]);
     add(Target::Kaishamei, card.company);
     add(Target::Busho1, card.department1);
     add(Target::Busho2, card.department2);
@@ -555,8 +564,9 @@ bool VCardReader::next(SourceRecord &record)
             if (!number.isEmpty())
                 card.phones.push_back({number.startsWith(u"tel:") ? number.mid(4) : number, p.types, p.group});
         } else if (p.name == "EMAIL") {
-            if (card.email.isEmpty())
-                card.email = unescaped(text).trimmed();
+            const QString email = unescaped(text).trimmed();
+            if (!email.isEmpty())
+                card.emails << email;
         } else if (p.name == "ORG") {
             const QStringList parts = components(text);
             card.company = part(parts, 0);

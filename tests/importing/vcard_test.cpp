@@ -53,7 +53,7 @@ TEST(VCardReader, ReadsAnOldJapanesePhonesShiftJisAndQuotedPrintable)
                             "ADR;HOME;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:;;" +
                             importfixtures::quotedPrintable(street, 3) + ";" + importfixtures::quotedPrintable(sjis("千代田区")) +
                             ";" + importfixtures::quotedPrintable(sjis("東京都")) + ";1000001;\r\n"
-                            "TEL;CELL:090-1234-5678\r\nTEL;HOME:03-1234-5678\r\n"
+                            "TEL;CELL:090-1234-5678\r\nTEL;HOME:03-1234-5678\r\nTEL;VOICE:03-9999-0000\r\n"
                             "NOTE;QUOTED-PRINTABLE;CHARSET=SHIFT_JIS:" + importfixtures::quotedPrintable(sjis("一行目\r\n二行目")) + "\r\n"
                             "END:VCARD\r\n";
     const auto records = readCards(card);
@@ -65,7 +65,8 @@ TEST(VCardReader, ReadsAnOldJapanesePhonesShiftJisAndQuotedPrintable)
     EXPECT_EQ(r.text(Target::Jusho1), QStringLiteral("東京都千代田区千代田１－１"));
     EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-1234-5678"));
     EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-1234-5678"));
-    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("一行目\r\n二行目"));
+    // A second home number is kept in the remarks.
+    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("電話: 03-9999-0000\n一行目\r\n二行目"));
 }
 
 TEST(VCardReader, ReadsAnAppleCardWithItemGroupsReadingsFoldingAndAPhoto)
