@@ -11,7 +11,7 @@ namespace {
 class DialogProgress final : public store::Progress {
 public:
     DialogProgress(QWidget *parent, const ProgressDialogLook &look)
-        : m_dialog(look.text, QStringLiteral("キャンセル"), 0, 0, parent), m_look(look)
+        : m_dialog(look.text, look.cancelText, 0, 0, parent), m_look(look)
     {
         if (!look.objectName.isEmpty())
             m_dialog.setObjectName(look.objectName);

@@ -22,9 +22,11 @@ struct ProgressDialogLook {
     // 25 ms and at the end, so the window repaints. Until the dialog shows it
     // takes no input meanwhile; once shown, the dialog holds the input.
     bool letWindowRepaint = false;
+    // The button that stops the work.
+    QString cancelText = QStringLiteral("キャンセル");
 };
 
-// Progress in a window-modal dialog with a "キャンセル" button, over parent;
+// Progress in a window-modal dialog with a cancel button, over parent;
 // the dialog closes when the returned object goes.
 std::unique_ptr<store::Progress> progressDialog(QWidget *parent, const ProgressDialogLook &look);
 

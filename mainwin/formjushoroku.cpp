@@ -28,6 +28,7 @@
 #include "windowsettings.h"
 #include "store/ziptablelayout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -151,7 +152,19 @@ QWidget *TFormJushoroku::buildSelectionBar()
     nengaCsv->setToolTip(QStringLiteral("表示している住所の年賀状の記録を、住所と年ごとに1行のCSVファイルに書き出します。"));
     nengaCsv->setAccessibleName(QStringLiteral("年賀状の記録をCSV出力"));
     setHelpContext(nengaCsv, 19);
-    for (QPushButton *button : {copy, csv, nengaCsv}) {
+    QPushButton *import = commandButton("BitBtnImport", QStringLiteral("読み込み"));
+    import->setToolTip(QStringLiteral("CSVファイルやvCardファイルの住所を読み込みます。"));
+    import->setAccessibleName(QStringLiteral("住所の読み込み"));
+    setHelpContext(import, 20);
+    // The window has no menu bar: the selection bar's menu holds the command too.
+    auto *importAction = new QAction(QStringLiteral("住所の読み込み(&I)..."), bar);
+    importAction->setObjectName(QStringLiteral("ActionImport"));
+    importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    importAction->setShortcutContext(Qt::WindowShortcut);
+    bar->addAction(importAction);
+    bar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(importAction, &QAction::triggered, import, &QPushButton::click);
+    for (QPushButton *button : {copy, csv, import, nengaCsv}) {
         button->setMinimumWidth(button->sizeHint().width());
         row->addWidget(button);
     }

@@ -140,6 +140,7 @@ private:
     void BitBtnNengaCSVOutClick();
     // 「届いた年賀状」: the window that ticks 受 card by card.
     void BitBtnNengaUketoriClick();
+    void BitBtnImportClick();
 
     // A named control of the window; it must exist, in every build: a name
     // mistyped here would otherwise surface later as a null pointer far away.

@@ -9,6 +9,7 @@
 
 #include "texttools/addressconversion.h"
 #include "mainwin/commands/csvexport.h"
+#include "importcommand.h"
 #include "mainwin/commands/nengacsvexport.h"
 #include "store/dtmjushoroku.h"
 #include "store/guardedhandler.h"
@@ -76,6 +77,7 @@ void TFormJushoroku::wireCommands()
         {"BitBtnCopyAppe", &TFormJushoroku::BitBtnCopyAppeClick},
         {"BitBtnCSVOut", &TFormJushoroku::BitBtnCSVOutClick},
         {"BitBtnNengaCSVOut", &TFormJushoroku::BitBtnNengaCSVOutClick},
+        {"BitBtnImport", &TFormJushoroku::BitBtnImportClick},
     };
     for (const auto &[button, handler] : handlers)
         store::connectGuarded(child<QPushButton>(button), &QPushButton::clicked, this, handler, m_prompter);
@@ -289,6 +291,18 @@ void TFormJushoroku::BitBtnNengaCSVOutClick()
     }
     if (summary)
         m_prompter.message(csvCompletionMessage(summary->replacedCharacters));
+}
+
+} // namespace mainwin
+
+namespace mainwin {
+
+void TFormJushoroku::BitBtnImportClick()
+{
+    if (!m_dataModule)
+        return;
+    importAddresses(m_prompter, *m_dataModule, this);
+    refreshCount();
 }
 
 } // namespace mainwin

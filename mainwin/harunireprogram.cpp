@@ -4,6 +4,8 @@
 #include "harunireapplication.h"
 #include "harunireassembly.h"
 #include "messageboxprompter.h"
+#include "importing/batchimport.h"
+#include "photos/formgazousize.h"
 #include "printing/batchprint.h"
 
 #include <QFileInfo>
@@ -41,6 +43,15 @@ int runBatch(int argc, char **argv, const QStringList &arguments)
     nameApplication(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (importing::isImportInvocation(arguments)) {
+        const auto parsed = importing::parseImportArguments(arguments);
+        if (const auto *message = std::get_if<QString>(&parsed)) {
+            err << *message << "\n\n" << printing::batchUsage();
+            return 2;
+        }
+        return importing::runBatchImport(std::get<importing::BatchImportOptions>(parsed),
+                                         photos::TFormGazouSize::savedWidth(), out, err);
+    }
     const auto parsed = printing::parseBatchArguments(arguments);
     if (const auto *message = std::get_if<QString>(&parsed)) {
         err << *message << "\n\n" << printing::batchUsage();

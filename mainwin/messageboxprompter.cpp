@@ -109,6 +109,32 @@ std::unique_ptr<store::Progress> MessageBoxPrompter::beginWork(const QString &te
     return progress;
 }
 
+std::unique_ptr<store::Progress> MessageBoxPrompter::beginImportWork(const QString &text, int total)
+{
+    guisupport::ProgressDialogLook look;
+    look.title = applicationTitle();
+    look.text = text;
+    look.objectName = QStringLiteral("ImportProgressDialog");
+    look.showAfterMs = 500;
+    look.letWindowRepaint = true;
+    look.cancelText = QStringLiteral("中止");
+    std::unique_ptr<store::Progress> progress = guisupport::progressDialog(parentWindow(), look);
+    progress->setTotal(total);
+    progress->setDone(0);
+    return progress;
+}
+
+QString MessageBoxPrompter::chooseImportFile(const QString &folder)
+{
+    QFileDialog dialog(parentWindow(), QStringLiteral("読み込むファイル"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("住所のファイル (*.csv *.txt *.vcf)"), QStringLiteral("すべてのファイル (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString MessageBoxPrompter::chooseSaveFile(const QString &folder, const QString &defaultSuffix)
 {
     QFileDialog dialog(parentWindow(), QStringLiteral("名前を付けて保存"), folder);

@@ -25,6 +25,8 @@ public:
     void message(const QString &text) override;
     QString chooseSaveFile(const QString &folder, const QString &defaultSuffix) override;
     std::unique_ptr<store::Progress> beginWork(const QString &text, int total) override;
+    std::unique_ptr<store::Progress> beginImportWork(const QString &text, int total) override;
+    QString chooseImportFile(const QString &folder) override;
     void showPreview(printing::ReportPreview &preview) override;
     std::optional<QString> chooseReportFile(const QString &folder) override;
     std::unique_ptr<store::Progress> beginProgress(const QString &label) override;

@@ -49,6 +49,20 @@ public:
         Q_UNUSED(total);
         return nullptr;
     }
+    // The same for an import, whose button says 中止: stopping writes nothing.
+    virtual std::unique_ptr<store::Progress> beginImportWork(const QString &text, int total)
+    {
+        return beginWork(text, total);
+    }
+    // The open dialog for a file of addresses (*.csv *.txt *.vcf), starting
+    // in a folder. Empty when the user cancels.
+    virtual QString chooseImportFile(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return QString();
+    }
+    // Runs the import's mapping and preview dialog modally; its result.
+    virtual int runImportDialog(QDialog &dialog);
     // The window that dialogs are centred on, once it exists.
     virtual void setParentWindow(QWidget *window) { Q_UNUSED(window); }
     // Where the template and PDF dialogs start, once the book is open.

@@ -145,7 +145,7 @@ int TFormGazouSize::destWidth() const
     return m_width->value();
 }
 
-int TFormGazouSize::offeredWidth() const
+int TFormGazouSize::savedWidth()
 {
     return store::AppSettings().readInt(kSection, kDestWidth, kDefaultWidth);
 }

@@ -28,7 +28,9 @@ public:
     SizeChoice choice() const;
     int destWidth() const;
     // The width the dialog offers when it opens next.
-    int offeredWidth() const;
+    int offeredWidth() const { return savedWidth(); }
+    // The same without a dialog: the width kept in the settings.
+    static int savedWidth();
 
     // Shows the dialog modally with the normal cursor; QDialog::Accepted for OK.
     int ShowModal();

@@ -162,6 +162,9 @@ QString batchUsage()
         "           [--include-hidden] [--include-mourning] [--start <位置>] [--mark-sent]\n"
         "           [データフォルダー]\n"
         "      ウィンドウを開かずに印刷します。\n"
+        "  harunire --import <ファイル> [--mapping <型>] [--duplicates skip|add|update]\n"
+        "           [データフォルダー]\n"
+        "      ウィンドウを開かずに住所を読み込みます（下の「読み込み」を参照）。\n"
         "\n"
         "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
         "  --pdf <ファイル>        PDFファイルに書き出します\n"
@@ -180,7 +183,17 @@ QString batchUsage()
         "                          年賀状の「出」を付けます。失敗したときは何も付けません\n"
         "  -h, --help              この説明を表示します\n"
         "\n"
-        "成功すると 0、テンプレート・住所・出力先に問題があると 1、指定が正しくないと 2 で終わります。\n");
+        "\n"
+        "読み込み:\n"
+        "  --import <ファイル>     CSVファイル（.csv・.txt）かvCardファイル（.vcf）の住所を読み込みます。\n"
+        "                          文字コード（UTF-8・Shift_JIS・UTF-16）と区切り（カンマ・タブ）は自動で判断します\n"
+        "  --mapping <型>          CSVの列の割り当て: harunire（ハルニレのCSV出力）・japanese（氏名・住所などの\n"
+        "                          見出し）・google・outlook・thunderbird。ないときは見出しから選びます\n"
+        "  --duplicates <扱い>     登録済みの住所と同じ（氏名と郵便番号、またはフリガナと電話が同じ）とき:\n"
+        "                          skip（読み込まない、既定）・add（追加する）・update（登録済みの住所を更新する）\n"
+        "                          読み込みは全部か無しかで、結果を標準出力に書きます\n"
+        "\n"
+        "成功すると 0、テンプレート・住所・出力先・読み込むファイルに問題があると 1、指定が正しくないと 2 で終わります。\n");
 }
 
 int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &err)

@@ -312,12 +312,23 @@ void TDtmJushoroku::deletePhotosOfCurrentAddress(SqliteDb &db, const Dataset &ad
     statement.run();
 }
 
+std::vector<std::pair<QString, QVariant>> newRecordDefaults(const QDate &today)
+{
+    return {{QStringLiteral("Sohusaki"), QStringLiteral("自宅")},
+            {QStringLiteral("Sakuseibi"), today},
+            {QStringLiteral("IsDispData"), true},
+            {QStringLiteral("IsInsatu"), false}};
+}
+
+QString TDtmJushoroku::readOnlyMessage() const
+{
+    return readOnlyBookMessage(m_paths.databaseDir);
+}
+
 bool TDtmJushoroku::DBTableJushorokuAfterInsert(Dataset &table)
 {
-    table.setText(u"Sohusaki", QStringLiteral("自宅"));
-    table.setDate(u"Sakuseibi", m_today());
-    table.setBoolean(u"IsDispData", true);
-    table.setBoolean(u"IsInsatu", false);
+    for (const auto &[column, value] : newRecordDefaults(m_today()))
+        table.setValue(column, value);
     return true;
 }
 

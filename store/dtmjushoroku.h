@@ -9,6 +9,8 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace store {
 
@@ -63,6 +65,9 @@ public:
 
     // For tests that need a fixed date.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+    QDate today() const { return m_today(); }
+    // What a change refused on a book opened for reading only says.
+    QString readOnlyMessage() const;
 
     // The record rules, one per row event.
     bool DBTableJushorokuAfterInsert(Dataset &table);
@@ -102,6 +107,10 @@ private:
     QStringList m_noticesGiven;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
 };
+
+// The values a new address starts with, whether typed in the window or
+// imported: shown, not printed, sent home, registered today.
+std::vector<std::pair<QString, QVariant>> newRecordDefaults(const QDate &today);
 
 // The name without the half-width spaces and control characters at its ends.
 QString trimmedName(const QString &name);

@@ -57,6 +57,28 @@ public:
             designer.reject();
     }
 
+    // The import: the file chosen, and the mapping dialog shown (not run
+    // modally) for onImportDialog to work and close; Cancel without it.
+    QString importFileAnswer; // empty: the user cancels
+    QStringList importDialogs; // the folder at each opening
+    std::function<void(QDialog &)> onImportDialog;
+    QString chooseImportFile(const QString &folder) override
+    {
+        importDialogs << folder;
+        return importFileAnswer;
+    }
+    int runImportDialog(QDialog &dialog) override
+    {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return QDialog::Rejected;
+        if (onImportDialog)
+            onImportDialog(dialog);
+        else
+            dialog.reject();
+        return dialog.result();
+    }
+
     std::optional<QColor> colorAnswer; // nothing: the user cancels
     QList<QColor> colorDialogs;
     std::function<void(QDialog &)> onDesigner;

@@ -452,8 +452,8 @@ TEST_F(BatchPrintTest, HelpAndTheDataDirectoryArgument)
 TEST_F(BatchPrintTest, UnknownOptionsAreRefusedAndCreateNothing)
 {
     const QStringList cases[] = {
-        {QStringLiteral("--import"), QStringLiteral("x.csv")},
-        {QStringLiteral("--import")},
+        {QStringLiteral("--export"), QStringLiteral("x.csv")},
+        {QStringLiteral("--export")},
         {QStringLiteral("Table"), QStringLiteral("--verbose")},
     };
     for (const QStringList &arguments : cases) {

@@ -1,0 +1,178 @@
+// Times the import of addresses against the sqlite3 shell loading the same
+// rows: 100,000 addresses of Harunire's own CSV export, and 10,000 vCards
+// each with a photo (the shell loads the same addresses from CSV; the photos
+// have no counterpart there, so that row shows what they cost). Each side
+// runs in a process of its own under /usr/bin/time -v, for its peak memory;
+// the sides alternate round by round.
+//
+// usage: import_bench [csv records] [vcards] [rounds]
+//        import_bench --import-only <file> <data directory>   (one side, run by the bench)
+#include "bench/support/benchaddressbook.h"
+#include "bench/support/benchmeasures.h"
+#include "importing/addressimport.h"
+#include "importing/importsource.h"
+#include "mainwin/commands/csvexport.h"
+#include "photos/jpegcodec.h"
+#include "store/addresslayouts.h"
+#include "store/dtmjushoroku.h"
+#include "store/sqlitedb.h"
+#include "store/tablelayout.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+int importOnly(const QString &file, const QString &dataDir)
+{
+    bench::ConsolePrompter prompter;
+    store::TDtmJushoroku book(prompter, dataDir);
+    const importing::ImportSource source = importing::inspectFile(file);
+    const importing::ImportResult result = importing::runImport(book, source, {});
+    std::printf("%d\n", result.counts.added);
+    return result.counts.added > 0 ? 0 : 1;
+}
+
+struct Run {
+    double ms = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+Run timed(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-v"), program} + arguments);
+    const bool finished = process.waitForFinished(-1);
+    Run run;
+    run.ms = bench::elapsedMs(timer);
+    run.ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QRegularExpressionMatch peak =
+        QRegularExpression(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)")).match(err);
+    run.peakKiB = peak.hasMatch() ? peak.captured(1).toLong() : -1;
+    if (!run.ok)
+        std::fprintf(stderr, "%s failed:\n%s\n", qUtf8Printable(program), qUtf8Printable(err.right(2000)));
+    return run;
+}
+
+// An empty address table file of the book's layout and its index, for the
+// shell to load into.
+void makeEmptyTable(const QString &path)
+{
+    QFile::remove(path);
+    store::SqliteDb db(path);
+    db.exec(store::jushoLayout().createTableSql(QStringLiteral("main")));
+    db.exec(store::jushoLayout().createIndexSql(QStringLiteral("main")));
+}
+
+// vCards of the first addresses of a CSV export, each with a photo; the
+// same addresses as CSV for the shell.
+void writeCards(const QString &exportCsv, int count, const QString &cards, const QString &sameRows)
+{
+    const importing::ImportSource source = importing::inspectFile(exportCsv);
+    const auto records = importing::openRecords(source);
+    QFile out(cards);
+    out.open(QIODevice::WriteOnly);
+    QFile rows(sameRows);
+    rows.open(QIODevice::WriteOnly);
+    QFile in(exportCsv);
+    in.open(QIODevice::ReadOnly);
+    rows.write(in.readLine()); // the export's header
+    QImage picture(320, 240, QImage::Format_RGB888);
+    importing::SourceRecord read;
+    for (int i = 0; i < count && records->next(read); ++i) {
+        picture.fill(QColor::fromHsv(i % 360, 120, 200));
+        const QByteArray photo = photos::encodeJpeg(picture).toBase64();
+        const importing::ImportRecord r = importing::assembleRecord(read, importing::ValueHandling::Verbatim);
+        using importing::Target;
+        const auto text = [&](Target t) { return r.text(t).replace(u';', QStringLiteral("\\;")).replace(u'\n', QStringLiteral("\\n")).toUtf8(); };
+        QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + text(Target::Simei) + "\r\nX-PHONETIC-LAST-NAME:" +
+                          text(Target::Hurigana) + "\r\nADR;TYPE=HOME:;;" + text(Target::Jusho1) + ";;;" +
+                          text(Target::YubinBango) + ";\r\nTEL;TYPE=HOME:" + text(Target::TelNumber) +
+                          "\r\nNOTE:" + text(Target::Bikou) + "\r\nPHOTO;ENCODING=b;TYPE=JPEG:";
+        for (qsizetype p = 0; p < photo.size(); p += 74)
+            card += (p ? "\r\n " : "") + photo.mid(p, 74);
+        card += "\r\nEND:VCARD\r\n";
+        out.write(card);
+        rows.write(in.readLine());
+    }
+}
+
+struct Row {
+    const char *what;
+    int records;
+    std::vector<double> ours, shell;
+    long oursPeak = 0, shellPeak = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--import-only")
+        return importOnly(args[2], args[3]);
+    const int csvRecords = args.size() > 1 ? args[1].toInt() : 100000;
+    const int cards = args.size() > 2 ? args[2].toInt() : 10000;
+    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
+
+    QTemporaryDir work;
+    const QString source = bench::usePrivateProfile(work.filePath(QStringLiteral("profile")));
+    bench::fillAddressBook(source, csvRecords);
+    const QString exportCsv = work.filePath(QStringLiteral("export.csv"));
+    {
+        bench::ConsolePrompter prompter;
+        store::TDtmJushoroku book(prompter, source);
+        store::Dataset &addresses = book.DBTableJushoroku();
+        addresses.setFilter(QString(), false);
+        if (!mainwin::exportShownRecordsToCsv(addresses, exportCsv))
+            return 1;
+    }
+    const QString cardFile = work.filePath(QStringLiteral("cards.vcf"));
+    const QString cardRows = work.filePath(QStringLiteral("cards.csv"));
+    writeCards(exportCsv, cards, cardFile, cardRows);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    Row table[] = {{"CSV (own export)", csvRecords, {}, {}}, {"vCard with photos", cards, {}, {}}};
+    const QString files[][2] = {{exportCsv, exportCsv}, {cardFile, cardRows}};
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < std::size(table); ++i) {
+            const QString book = work.filePath(QStringLiteral("book%1").arg(round * 2 + int(i)));
+            QDir().mkpath(book);
+            const Run ours = timed(self, {QStringLiteral("--import-only"), files[i][0], book});
+            const QString db = work.filePath(QStringLiteral("shell.db"));
+            makeEmptyTable(db);
+            const Run shell = timed(QStringLiteral(HARUNIRE_SQLITE_IMPORT_SCRIPT), {db, files[i][1]});
+            if (!ours.ok || !shell.ok)
+                return 1;
+            table[i].ours.push_back(ours.ms);
+            table[i].shell.push_back(shell.ms);
+            table[i].oursPeak = std::max(table[i].oursPeak, ours.peakKiB);
+            table[i].shellPeak = std::max(table[i].shellPeak, shell.peakKiB);
+            QDir(book).removeRecursively();
+        }
+    }
+    std::printf("rounds: %d (medians; each side a process of its own, start-up included)\n\n", rounds);
+    std::printf("%-20s %9s %12s %12s %8s %14s %14s\n", "file", "records", "harunire ms", "sqlite3 ms", "ratio",
+                "harunire peak", "sqlite3 peak");
+    for (const Row &row : table) {
+        const double ours = bench::median(row.ours);
+        const double shell = bench::median(row.shell);
+        std::printf("%-20s %9d %12.0f %12.0f %8.2f %11ld KiB %11ld KiB\n", row.what, row.records, ours, shell,
+                    ours / shell, row.oursPeak, row.shellPeak);
+    }
+    return 0;
+}

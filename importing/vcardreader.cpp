@@ -1,0 +1,595 @@
+#include "vcardreader.h"
+
+#include "importerror.h"
+#include "textfile.h"
+#include "photos/jpegcodec.h"
+#include "photos/picturelimits.h"
+#include "store/cp932.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace importing {
+
+namespace {
+
+bool startsWithFold(const QByteArray &line)
+{
+    return !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+}
+
+// The part of a content line before its value: "item1.ADR;TYPE=HOME".
+qsizetype valueColon(QByteArrayView line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+bool isQuotedPrintableLine(QByteArrayView line)
+{
+    const qsizetype colon = valueColon(line);
+    return colon > 0 && line.first(colon).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+}
+
+struct Property {
+    QByteArray group;
+    QByteArray name;
+    QByteArrayList types; // upper case
+    QByteArray encoding;  // upper case
+    QByteArray charset;   // upper case
+    QString sortAs;
+    QByteArray value;
+};
+
+QByteArrayList splitOutsideQuotes(QByteArrayView text, char separator)
+{
+    QByteArrayList parts;
+    QByteArray current;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == separator && !quoted) {
+            parts << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    return parts;
+}
+
+QByteArray unquoted(QByteArray text)
+{
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+std::optional<Property> parseProperty(const QByteArray &line)
+{
+    const qsizetype colon = valueColon(line);
+    if (colon <= 0)
+        return std::nullopt;
+    Property p;
+    p.value = line.mid(colon + 1);
+    const QByteArrayList head = splitOutsideQuotes(QByteArrayView(line).first(colon), ';');
+    QByteArray name = head.first().trimmed();
+    if (const qsizetype dot = name.indexOf('.'); dot >= 0) {
+        p.group = name.left(dot).toLower();
+        name = name.mid(dot + 1);
+    }
+    p.name = name.toUpper();
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const QByteArray &param = head[i];
+        const qsizetype eq = param.indexOf('=');
+        const QByteArray key = (eq < 0 ? QByteArray("TYPE") : param.left(eq).trimmed().toUpper());
+        const QByteArray value = unquoted(eq < 0 ? param.trimmed() : param.mid(eq + 1).trimmed());
+        const QByteArray upper = value.toUpper();
+        if (eq < 0 && (upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "B" || upper == "8BIT")) {
+            p.encoding = upper;
+        } else if (key == "ENCODING") {
+            p.encoding = upper;
+        } else if (key == "CHARSET") {
+            p.charset = upper;
+        } else if (key == "SORT-AS") {
+            p.sortAs = QString::fromUtf8(value);
+        } else if (key == "TYPE") {
+            for (const QByteArray &type : upper.split(','))
+                p.types << type.trimmed();
+        }
+    }
+    return p;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<QByteArray> quotedPrintable(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '=') {
+            out += text[i];
+            continue;
+        }
+        // A soft break left inside (writers that fold and break both).
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) {
+            ++i;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        if (i + 1 == text.size())
+            break; // a soft break closing the value
+        const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += char(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+QString decodedText(const QByteArray &bytes, const QByteArray &charset, bool cp932Default)
+{
+    if (charset == "SHIFT_JIS" || charset == "SJIS" || charset == "CP932" || charset == "WINDOWS-31J" ||
+        charset == "MS932" || charset == "X-SJIS")
+        return store::cp932::decode(bytes);
+    if (charset == "UTF-8")
+        return QString::fromUtf8(bytes);
+    if (charset == "ISO-8859-1" || charset == "US-ASCII")
+        return QString::fromLatin1(bytes);
+    if (!cp932Default && QByteArrayView(bytes).isValidUtf8())
+        return QString::fromUtf8(bytes);
+    return store::cp932::decode(bytes);
+}
+
+// Components split at unescaped semicolons, escapes undone.
+QStringList components(const QString &text)
+{
+    QStringList parts;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size()) {
+            const QChar e = text[++i];
+            current += (e == u'n' || e == u'N') ? QChar(u'\n') : e;
+        } else if (c == u';') {
+            parts << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    return parts;
+}
+
+QString unescaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar e = text[++i];
+            out += (e == u'n' || e == u'N') ? QChar(u'\n') : e;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+QString part(const QStringList &parts, int index)
+{
+    return parts.value(index).trimmed();
+}
+
+enum class Slot { Home, Work, Other };
+
+// What an Apple or Google item group's label says of its property.
+Slot slotOfLabel(const QString &label)
+{
+    const QString l = label.toLower();
+    if (l.contains(u"work") || l.contains(u"勤務") || l.contains(u"会社"))
+        return Slot::Work;
+    if (l.contains(u"home") || l.contains(u"自宅"))
+        return Slot::Home;
+    return Slot::Other;
+}
+
+// A card's values while it is read; what goes where is settled at its end.
+struct Card {
+    QString family, given, formatted;
+    QString phoneticFamily, phoneticGiven, sortFamily, sortGiven, soundFamily, soundGiven, sortString;
+    QString company, department1, department2, companyReading, title, birthday;
+    QStringList notes;
+    struct Address {
+        QStringList parts;
+        QByteArrayList types;
+        QByteArray group;
+    };
+    std::vector<Address> addresses;
+    struct Phone {
+        QString number;
+        QByteArrayList types;
+        QByteArray group;
+    };
+    std::vector<Phone> phones;
+    QStringList emails;
+    QHash<QByteArray, QString> labels; // item group → X-ABLabel
+    ImportedPhoto photo;
+};
+
+Slot slotOf(const QByteArrayList &types, const QByteArray &group, const Card &card)
+{
+    if (types.contains("WORK"))
+        return Slot::Work;
+    if (types.contains("HOME"))
+        return Slot::Home;
+    if (!group.isEmpty() && card.labels.contains(group))
+        return slotOfLabel(card.labels.value(group));
+    return Slot::Other;
+}
+
+void addAddress(SourceRecord &record, const QStringList &parts, bool work)
+{
+    // post office box; extended; street; locality; region; postal code; country
+    const QString street = part(parts, 2);
+    const QString town = street.section(u'\n', 0, 0).trimmed();
+    QStringList building;
+    if (street.contains(u'\n'))
+        building << street.section(u'\n', 1).simplified();
+    building << part(parts, 1) << part(parts, 0);
+    building.removeAll(QString());
+    auto add = [&](Target home, Target office, const QString &value) {
+        record.values.emplace_back(work ? office : home, value);
+    };
+    add(Target::YubinBango, Target::KaishaYubin, part(parts, 5));
+    add(Target::HomePrefecture, Target::WorkPrefecture, part(parts, 4));
+    add(Target::HomeCity, Target::WorkCity, part(parts, 3));
+    add(Target::HomeTown, Target::WorkTown, town);
+    add(Target::HomeBuilding, Target::WorkBuilding, building.join(u' '));
+}
+
+void settle(const Card &card, SourceRecord &record)
+{
+    auto add = [&](Target target, const QString &value) {
+        if (!value.isEmpty())
+            record.values.emplace_back(target, value);
+    };
+    if (!card.family.isEmpty() || !card.given.isEmpty()) {
+        add(Target::LastName, card.family);
+        add(Target::FirstName, card.given);
+    } else {
+        add(Target::Simei, card.formatted);
+    }
+    // The readings, the most explicit first.
+    const std::pair<QString, QString> readings[] = {{card.phoneticFamily, card.phoneticGiven},
+                                                    {card.sortFamily, card.sortGiven},
+                                                    {card.soundFamily, card.soundGiven}};
+    bool read = false;
+    for (const auto &[family, given] : readings) {
+        if (family.isEmpty() && given.isEmpty())
+            continue;
+        add(Target::LastNameReading, family);
+        add(Target::FirstNameReading, given);
+        read = true;
+        break;
+    }
+    if (!read)
+        add(Target::Hurigana, card.sortString);
+
+    const Card::Address *home = nullptr;
+    const Card::Address *work = nullptr;
+    for (const Card::Address &address : card.addresses) {
+        const Slot slot = slotOf(address.types, address.group, card);
+        if (slot == Slot::Work && !work)
+            work = &address;
+        else if (slot != Slot::Work && !home)
+            home = &address;
+    }
+    if (home)
+        addAddress(record, home->parts, false);
+    if (work)
+        addAddress(record, work->parts, true);
+
+    // The card has one field of each kind; numbers beyond go into 備考, not lost.
+    std::vector<Target> phonesTaken;
+    for (const Card::Phone &phone : card.phones) {
+        const QString label = card.labels.value(phone.group).toLower();
+        const bool work = slotOf(phone.types, phone.group, card) == Slot::Work;
+        Target target = Target::TelNumber;
+        if (phone.types.contains("CELL") || label.contains(u"mobile") || label.contains(u"iphone") ||
+            label.contains(u"携帯"))
+            target = Target::KeitaiNumber;
+        else if (phone.types.contains("FAX"))
+            target = work ? Target::KaishaFaxNumber : Target::FaxNumber;
+        else if (work)
+            target = Target::KaishaTelNumber;
+        if (std::find(phonesTaken.begin(), phonesTaken.end(), target) != phonesTaken.end()) {
+            const std::u16string_view field = targetInfo(target).caption;
+            add(Target::Bikou, QString::fromUtf16(field.data(), qsizetype(field.size())) + QStringLiteral(": ") + phone.number);
+            continue;
+        }
+        phonesTaken.push_back(target);
+        add(target, phone.number);
+    }
+    for (qsizetype i = 0; i < card.emails.size(); ++i)
+        add(i == 0 ? Target::EMail : Target::Bikou, i == 0 ? card.emails[i] : QStringLiteral("Eメール: ") + card.emails[i]);
+    add(Target::Kaishamei, card.company);
+    add(Target::Busho1, card.department1);
+    add(Target::Busho2, card.department2);
+    add(Target::KaishaHurigana, card.companyReading);
+    add(Target::Yakushokumei, card.title);
+    add(Target::Tanjobi, card.birthday);
+    for (const QString &note : card.notes)
+        add(Target::Bikou, note);
+    record.photo = card.photo;
+}
+
+// The readings of SORT-AS or SOUND: "family;given" or "family,given".
+std::pair<QString, QString> readingPair(const QString &text)
+{
+    QStringList parts = text.contains(u';') ? components(text) : text.split(u',');
+    return {part(parts, 0), part(parts, 1)};
+}
+
+ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
+{
+    QByteArray data = decoded;
+    bool base64 = p.encoding == "BASE64" || p.encoding == "B";
+    if (!base64 && p.encoding != "QUOTED-PRINTABLE") {
+        const QByteArray head = data.left(16).toLower();
+        if (head.startsWith("data:")) {
+            const qsizetype comma = data.indexOf(',');
+            const QByteArray meta = data.left(comma).toLower();
+            if (comma < 0 || !meta.contains(";base64"))
+                return {ImportedPhoto::Kind::Other, {}};
+            data = data.mid(comma + 1);
+            base64 = true;
+        } else if (head.startsWith("http:") || head.startsWith("https:") || head.startsWith("file:") ||
+                   head.startsWith("cid:")) {
+            // A picture elsewhere is not fetched.
+            return {ImportedPhoto::Kind::Other, {}};
+        } else {
+            base64 = true; // 3.0 writers that leave out ENCODING=b
+        }
+    }
+    if (base64) {
+        QByteArray compact;
+        compact.reserve(data.size());
+        for (const char c : data) {
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                compact += c;
+        }
+        auto result = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+        if (!result)
+            return {ImportedPhoto::Kind::Other, {}};
+        data = std::move(*result);
+    }
+    if (data.isEmpty() || data.size() > photos::kMaxPictureFileBytes)
+        return {ImportedPhoto::Kind::Other, {}};
+    if (!photos::startsAsJpeg(data))
+        return {ImportedPhoto::Kind::Other, {}};
+    return {ImportedPhoto::Kind::Jpeg, data};
+}
+
+} // namespace
+
+VCardReader::VCardReader(TextFile &file) : m_file(file)
+{
+    m_text = file.encoding() == TextEncoding::Utf16LE || file.encoding() == TextEncoding::Utf16BE;
+    m_cp932Default = file.encoding() == TextEncoding::Cp932;
+}
+
+bool VCardReader::fill()
+{
+    if (m_ended)
+        return false;
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    if (m_text) {
+        QString piece;
+        if (!m_file.readPiece(piece)) {
+            m_ended = true;
+            return false;
+        }
+        m_buffer += piece.toUtf8();
+        return true;
+    }
+    QByteArray bytes;
+    if (!m_file.readBytes(bytes)) {
+        m_ended = true;
+        return false;
+    }
+    // A UTF-8 byte-order mark at the very start is not part of the first line.
+    if (m_line == 0 && m_buffer.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    m_buffer += bytes;
+    return true;
+}
+
+bool VCardReader::physicalLine(QByteArray &line)
+{
+    for (;;) {
+        // One pass for whichever line end comes first: searching for each
+        // separately would scan the rest of the buffer for every line.
+        const char *begin = m_buffer.constData() + m_pos;
+        const char *stop = m_buffer.constData() + m_buffer.size();
+        const char *found = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
+        const qsizetype end = found == stop ? -1 : qsizetype(found - m_buffer.constData());
+        // A CR at the end of the buffer may be followed by its LF in the next piece.
+        if (end >= 0 && !(end == m_buffer.size() - 1 && m_buffer[end] == '\r' && !m_ended)) {
+            line = m_buffer.mid(m_pos, end - m_pos);
+            m_pos = end + 1;
+            if (m_buffer[end] == '\r' && m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            ++m_line;
+            return true;
+        }
+        if (m_buffer.size() - m_pos > kMaxLineBytes)
+            throw ImportError(QStringLiteral("%1 行目が長すぎます。").arg(m_line + 1));
+        if (!fill()) {
+            if (m_pos >= m_buffer.size())
+                return false;
+            line = m_buffer.mid(m_pos);
+            m_pos = m_buffer.size();
+            ++m_line;
+            return true;
+        }
+    }
+}
+
+bool VCardReader::logicalLine(QByteArray &line, int &lineNumber)
+{
+    if (!m_hasPending) {
+        if (!physicalLine(m_pending))
+            return false;
+        m_pendingLine = m_line;
+    }
+    line = m_pending;
+    lineNumber = m_pendingLine;
+    m_hasPending = false;
+    const bool qp = isQuotedPrintableLine(line);
+    QByteArray next;
+    while (physicalLine(next)) {
+        // A quoted-printable soft break comes first: the next line may begin
+        // with a blank that belongs to the value.
+        if (qp && line.endsWith('=')) {
+            line.chop(1);
+            line += next;
+        } else if (startsWithFold(next)) {
+            line += next.mid(1);
+        } else {
+            m_pending = next;
+            m_pendingLine = m_line;
+            m_hasPending = true;
+            break;
+        }
+        if (line.size() > kMaxLineBytes)
+            throw ImportError(QStringLiteral("%1 行目からの行が長すぎます。").arg(lineNumber));
+    }
+    return true;
+}
+
+bool VCardReader::next(SourceRecord &record)
+{
+    QByteArray line;
+    int lineNumber = 0;
+    // To the start of the next card; anything between cards is passed over.
+    for (;;) {
+        if (!logicalLine(line, lineNumber))
+            return false;
+        if (line.trimmed().toUpper() == "BEGIN:VCARD")
+            break;
+    }
+    ++m_card;
+    const int begin = lineNumber;
+    record = SourceRecord();
+    record.number = m_card;
+    Card card;
+    const auto missingEnd = [&] {
+        return ImportError(QStringLiteral("%1 件目の vCard（%2 行目から）に END:VCARD がありません。").arg(m_card).arg(begin));
+    };
+    for (;;) {
+        if (!logicalLine(line, lineNumber))
+            throw missingEnd();
+        const QByteArray upper = line.trimmed().toUpper();
+        if (upper == "END:VCARD")
+            break;
+        if (upper == "BEGIN:VCARD")
+            throw missingEnd();
+        const std::optional<Property> parsed = parseProperty(line);
+        if (!parsed)
+            continue;
+        const Property &p = *parsed;
+        QByteArray bytes = p.value;
+        if (p.encoding == "QUOTED-PRINTABLE") {
+            std::optional<QByteArray> decoded = quotedPrintable(bytes);
+            if (!decoded)
+                throw ImportError(QStringLiteral("%1 件目の vCard の %2 行目（%3）の quoted-printable が壊れています。")
+                                      .arg(m_card)
+                                      .arg(lineNumber)
+                                      .arg(QString::fromLatin1(p.name)));
+            bytes = std::move(*decoded);
+        }
+        if (p.name == "PHOTO") {
+            if (card.photo.kind == ImportedPhoto::Kind::None || card.photo.kind == ImportedPhoto::Kind::Other)
+                card.photo = photoOf(p, bytes);
+            continue;
+        }
+        const QString text = decodedText(bytes, p.charset, m_cp932Default);
+        if (p.name == "N") {
+            const QStringList parts = components(text);
+            card.family = part(parts, 0);
+            QStringList given{part(parts, 1), part(parts, 2)};
+            given.removeAll(QString());
+            card.given = given.join(u' ');
+            if (!p.sortAs.isEmpty())
+                std::tie(card.sortFamily, card.sortGiven) = readingPair(p.sortAs);
+        } else if (p.name == "FN") {
+            card.formatted = unescaped(text).trimmed();
+        } else if (p.name == "X-PHONETIC-LAST-NAME") {
+            card.phoneticFamily = unescaped(text).trimmed();
+        } else if (p.name == "X-PHONETIC-FIRST-NAME") {
+            card.phoneticGiven = unescaped(text).trimmed();
+        } else if (p.name == "SORT-STRING") {
+            card.sortString = unescaped(text).trimmed();
+        } else if (p.name == "SOUND" && (p.types.contains("X-IRMC-N") || p.types.isEmpty())) {
+            std::tie(card.soundFamily, card.soundGiven) = readingPair(text);
+        } else if (p.name == "ADR") {
+            card.addresses.push_back({components(text), p.types, p.group});
+        } else if (p.name == "TEL") {
+            const QString number = unescaped(text).trimmed();
+            if (!number.isEmpty())
+                card.phones.push_back({number.startsWith(u"tel:") ? number.mid(4) : number, p.types, p.group});
+        } else if (p.name == "EMAIL") {
+            const QString email = unescaped(text).trimmed();
+            if (!email.isEmpty())
+                card.emails << email;
+        } else if (p.name == "ORG") {
+            const QStringList parts = components(text);
+            card.company = part(parts, 0);
+            card.department1 = part(parts, 1);
+            card.department2 = part(parts, 2);
+            if (!p.sortAs.isEmpty())
+                card.companyReading = p.sortAs;
+        } else if (p.name == "X-PHONETIC-ORG") {
+            card.companyReading = unescaped(text).trimmed();
+        } else if (p.name == "TITLE") {
+            card.title = unescaped(text).trimmed();
+        } else if (p.name == "BDAY") {
+            card.birthday = unescaped(text).trimmed();
+        } else if (p.name == "NOTE") {
+            const QString note = unescaped(text).trimmed();
+            if (!note.isEmpty())
+                card.notes << note;
+        } else if (p.name == "X-ABLABEL" && !p.group.isEmpty()) {
+            card.labels.insert(p.group, unescaped(text));
+        }
+    }
+    settle(card, record);
+    return true;
+}
+
+} // namespace importing
