@@ -5,6 +5,7 @@
 #include "harunireassembly.h"
 #include "messageboxprompter.h"
 #include "printing/batchprint.h"
+#include "version/harunireversion.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -61,6 +62,10 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::fputs("harunire " HARUNIRE_VERSION "\n", stdout);
+        return 0;
+    }
     if (printing::isBatchInvocation(arguments))
         return runBatch(argc, argv, arguments);
 

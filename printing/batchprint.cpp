@@ -162,6 +162,8 @@ QString batchUsage()
         "           [--include-hidden] [--include-mourning] [--start <位置>] [--mark-sent]\n"
         "           [データフォルダー]\n"
         "      ウィンドウを開かずに印刷します。\n"
+        "  harunire --version\n"
+        "      バージョンを表示します。\n"
         "\n"
         "  --print <テンプレート>  文書フォルダー（~/Documents/Ostrel/Harunire）のファイル名、またはパス\n"
         "  --pdf <ファイル>        PDFファイルに書き出します\n"
@@ -178,6 +180,7 @@ QString batchUsage()
         "  --start <位置>          ラベル用紙で、この番目のラベルから印刷します（1から）\n"
         "  --mark-sent             印刷がすべて終わったら、印刷した住所に今の年度（10月からは翌年）の\n"
         "                          年賀状の「出」を付けます。失敗したときは何も付けません\n"
+        "  --version               バージョンを表示します\n"
         "  -h, --help              この説明を表示します\n"
         "\n"
         "成功すると 0、テンプレート・住所・出力先に問題があると 1、指定が正しくないと 2 で終わります。\n");
