@@ -6,12 +6,18 @@
 # temporary root and runs the unpacked programs from there: --help, --version,
 # a postcard printed to PDF with an unpacked template, and a first start that
 # must build the postal-code table from the unpacked share/harunire.
-#   package_test.sh <cpack> <build directory> <version> <book helper>
+#   package_test.sh <cpack> <build directory> <version> <book helper> plain|instrumented
 set -euo pipefail
 cpack=$1
 build=$2
 version=$3
 helper=$4
+kind=${5:-plain}
+
+if [ "$kind" != plain ] && [ -z "${HARUNIRE_PACKAGE_DEB:-}" ]; then
+  echo "SKIP: this build has sanitizers; the package is made from a plain build (scripts/package.sh)"
+  exit 77
+fi
 
 for tool in "$cpack" dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli \
             pdfinfo pdftoppm sqlite3 unzip zip; do
