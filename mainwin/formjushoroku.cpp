@@ -23,6 +23,7 @@
 #include "store/nengaseason.h"
 #include "mainwin/grid/savedgridwidths.h"
 #include "updater/shippedtablebuild.h"
+#include "version/harunireversion.h"
 #include "widgetfactory.h"
 #include "windowprompter.h"
 #include "windowsettings.h"

@@ -7,6 +7,7 @@
 #include "importing/batchimport.h"
 #include "photos/formgazousize.h"
 #include "printing/batchprint.h"
+#include "version/harunireversion.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,6 +73,10 @@ int runHarunire(int argc, char **argv, const std::function<void(TFormJushoroku &
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::fputs("harunire " HARUNIRE_VERSION "\n", stdout);
+        return 0;
+    }
     if (printing::isBatchInvocation(arguments))
         return runBatch(argc, argv, arguments);
 

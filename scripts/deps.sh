@@ -10,13 +10,21 @@ packages=(
   libjpeg62-turbo-dev libexif-dev zlib1g-dev
   fonts-ipaexfont fonts-noto-cjk
 )
+# Making the Debian package: dpkg-shlibdeps and file for cpack's dependency list.
+packaging=(dpkg-dev file)
+if [ "${1:-}" = "--package" ]; then
+  packages+=("${packaging[@]}")
+fi
 if [ "${1:-}" = "--tests" ]; then
   # sqlite3, djpeg and time for the benchmarks' comparisons; unzip for the postal
   # service's archived files the import tests read; a real input method (fcitx5
   # + Mozc on a private X server) for the end-to-end test of reading capture; a
-  # real CUPS with a PDF queue, and poppler's tools to read PDFs, for printing.
+  # real CUPS with a PDF queue, and poppler's tools to read PDFs, for printing;
+  # the package's builders and judges (lintian, desktop-file-validate,
+  # appstreamcli) and zip for the package test's stand-in postal file.
   packages+=(sqlite3 libjpeg-turbo-progs time unzip fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-x11 xvfb xdotool x11-utils
-             cups printer-driver-cups-pdf poppler-utils)
+             cups printer-driver-cups-pdf poppler-utils
+             "${packaging[@]}" lintian desktop-file-utils appstream zip)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 #include "kenallimport.h"
 #include "linklabel.h"
 #include "tabledirectory.h"
+#include "version/harunireversion.h"
 
 #include "store/guardedhandler.h"
 #include "guisupport/overridecursor.h"
@@ -22,10 +23,6 @@
 #include <QScreen>
 
 #include <exception>
-
-#ifndef YORIMICHI_VERSION
-#define YORIMICHI_VERSION "0"
-#endif
 
 namespace yorimichi {
 
@@ -206,7 +203,7 @@ void FormYorimichi::createControls()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFocusPolicy(Qt::TabFocus);
 
-    Label2 = new QLabel(QStringLiteral("寄り道（郵便番号データ更新）\nバージョン %1").arg(QStringLiteral(YORIMICHI_VERSION)),
+    Label2 = new QLabel(QStringLiteral("寄り道（郵便番号データ更新）\nバージョン %1").arg(QStringLiteral(HARUNIRE_VERSION)),
                         this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(

@@ -1,13 +1,34 @@
+#include "commandline.h"
 #include "formyorimichi.h"
 #include "messageboxprompter.h"
+#include "version/harunireversion.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTextStream>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Help, version and refusals are answered before any window, so they need no display.
+    const yorimichi::CommandLine commandLine = yorimichi::parseCommandLine(arguments);
+    if (std::holds_alternative<yorimichi::ShowHelp>(commandLine)) {
+        QTextStream(stdout) << yorimichi::usage();
+        return 0;
+    }
+    if (std::holds_alternative<yorimichi::ShowVersion>(commandLine)) {
+        QTextStream(stdout) << "yorimichi " HARUNIRE_VERSION "\n";
+        return 0;
+    }
+    if (const auto *error = std::get_if<yorimichi::UsageError>(&commandLine)) {
+        QTextStream(stderr) << error->message << "\n\n" << yorimichi::usage();
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yorimichi"));
     // The desktop entry carries the title "郵便番号データ更新" for the task bar; a display
@@ -20,11 +41,9 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    const QStringList arguments = QApplication::arguments();
-    const QString tableDirectory = arguments.size() > 1 ? arguments.at(1) : QString();
-
     yorimichi::MessageBoxPrompter prompter;
-    yorimichi::FormYorimichi window(tableDirectory, prompter, yorimichi::FormYorimichi::Environment::system());
+    yorimichi::FormYorimichi window(std::get<yorimichi::OpenWindow>(commandLine).tableDirectory, prompter,
+                                    yorimichi::FormYorimichi::Environment::system());
     prompter.setParentWidget(&window);
     window.show();
     return app.exec();
