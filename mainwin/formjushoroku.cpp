@@ -149,10 +149,6 @@ QWidget *TFormJushoroku::buildSelectionBar()
     setHelpContext(copy, 7);
     QPushButton *csv = commandButton("BitBtnCSVOut", QStringLiteral("CSV出力"));
     setHelpContext(csv, 19);
-    QPushButton *nengaCsv = commandButton("BitBtnNengaCSVOut", QStringLiteral("年賀状の記録"));
-    nengaCsv->setToolTip(QStringLiteral("表示している住所の年賀状の記録を、住所と年ごとに1行のCSVファイルに書き出します。"));
-    nengaCsv->setAccessibleName(QStringLiteral("年賀状の記録をCSV出力"));
-    setHelpContext(nengaCsv, 19);
     QPushButton *import = commandButton("BitBtnImport", QStringLiteral("読み込み"));
     import->setToolTip(QStringLiteral("CSVファイルやvCardファイルの住所を読み込みます。"));
     import->setAccessibleName(QStringLiteral("住所の読み込み"));
@@ -165,7 +161,7 @@ QWidget *TFormJushoroku::buildSelectionBar()
     bar->addAction(importAction);
     bar->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(importAction, &QAction::triggered, import, &QPushButton::click);
-    for (QPushButton *button : {copy, csv, import, nengaCsv}) {
+    for (QPushButton *button : {copy, csv, import}) {
         button->setMinimumWidth(button->sizeHint().width());
         row->addWidget(button);
     }
@@ -222,7 +218,15 @@ QWidget *TFormJushoroku::buildNengaBar()
     arrivals->setAccessibleName(QStringLiteral("届いた年賀状に受を付ける"));
     store::connectGuarded(arrivals, &QPushButton::clicked, this, &TFormJushoroku::BitBtnNengaUketoriClick,
                           m_prompter);
-    row->addWidget(arrivals);
+    // The record's own export sits with the record, not with the address CSV.
+    QPushButton *nengaCsv = commandButton("BitBtnNengaCSVOut", QStringLiteral("年賀状の記録"));
+    nengaCsv->setToolTip(QStringLiteral("表示している住所の年賀状の記録を、住所と年ごとに1行のCSVファイルに書き出します。"));
+    nengaCsv->setAccessibleName(QStringLiteral("年賀状の記録をCSV出力"));
+    setHelpContext(nengaCsv, 19);
+    for (QPushButton *button : {arrivals, nengaCsv}) {
+        button->setMinimumWidth(button->sizeHint().width());
+        row->addWidget(button);
+    }
     row->addStretch(1);
     return bar;
 }

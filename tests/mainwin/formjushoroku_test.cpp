@@ -153,20 +153,19 @@ void FormJushorokuTest::positionIsKeptWhenTheBoxIsTicked()
         s.show();
         QTest::mouseClick(s.find<QCheckBox>("CheckBoxPositionSize"), Qt::LeftButton);
         s.form->move(40, 30);
-        // Wider than the selection bar needs, whatever the font.
-        s.form->resize(1100, 740);
+        s.form->resize(900, 740);
         clickClose(s);
         QSettings raw = rawSettings();
         QCOMPARE(raw.value(QStringLiteral("Position/IsSave")).toString(), QStringLiteral("1"));
         QCOMPARE(raw.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("40"));
         QCOMPARE(raw.value(QStringLiteral("Position/Top")).toString(), QStringLiteral("30"));
-        QCOMPARE(raw.value(QStringLiteral("Position/Width")).toString(), QStringLiteral("1100"));
+        QCOMPARE(raw.value(QStringLiteral("Position/Width")).toString(), QStringLiteral("900"));
         QCOMPARE(raw.value(QStringLiteral("Position/Height")).toString(), QStringLiteral("740"));
     }
     Session again;
     QVERIFY(again.find<QCheckBox>("CheckBoxPositionSize")->isChecked());
     QCOMPARE(again.form->pos(), QPoint(40, 30));
-    QCOMPARE(again.form->size(), QSize(1100, 740));
+    QCOMPARE(again.form->size(), QSize(900, 740));
 }
 
 void FormJushorokuTest::clearedBoxKeepsTheOlderPositionAndCentresNextTime()
