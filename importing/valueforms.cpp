@@ -1,6 +1,7 @@
 #include "valueforms.h"
 
 #include "texttools/hanzenmark.h"
+#include "texttools/kanamapping.h"
 
 #include <QRegularExpression>
 
@@ -37,14 +38,7 @@ bool isHyphenLike(QChar c)
 
 QString katakanaReading(const QString &text)
 {
-    QString wide = texttools::HanKanaToZen(text.trimmed());
-    for (QChar &c : wide) {
-        const char16_t u = c.unicode();
-        // ぁ..ゖ and the iteration marks ゝゞ have katakana 0x60 above them.
-        if ((u >= 0x3041 && u <= 0x3096) || u == 0x309D || u == 0x309E)
-            c = QChar(char16_t(u + 0x60));
-    }
-    return wide;
+    return texttools::kanaToFullWidthKatakana(text.trimmed());
 }
 
 QString postalCodeForm(const QString &text)

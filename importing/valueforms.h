@@ -8,7 +8,7 @@
 namespace importing {
 
 // Full-width katakana: hiragana turned, half-width katakana widened
-// (texttools::HanKanaToZen); other characters stay.
+// (texttools::kanaToFullWidthKatakana, as a reading field does); other characters stay.
 QString katakanaReading(const QString &text);
 
 // 123-4567 from 1234567, １２３－４５６７, 〒123-4567 or 123 4567; three

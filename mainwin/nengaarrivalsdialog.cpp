@@ -26,7 +26,7 @@ namespace {
 
 enum MatchColumn { Name, Reading, PostalCode, Address, Sent, Received, ColumnCount };
 
-QString personOf(const store::FoundAddress &address)
+QString personOf(const texttools::FoundAddress &address)
 {
     return (address.name.isEmpty() ? QStringLiteral("（氏名なし）") : address.name) + QStringLiteral(" 様");
 }
@@ -48,7 +48,7 @@ NengaArrivalsDialog::NengaArrivalsDialog(store::SqliteDb &db, store::NengaRecord
     {
         // Every address of the book at once: a moment at 100,000 addresses, once.
         const guisupport::OverrideCursor busy;
-        m_finder = store::AddressFinder::read(db);
+        m_finder = texttools::AddressFinder::read(db);
     }
 
     auto *searchLabel = fieldLabel(QStringLiteral("差出人(&S)："));
@@ -154,8 +154,8 @@ bool NengaArrivalsDialog::eventFilter(QObject *watched, QEvent *event)
 
 void NengaArrivalsDialog::search()
 {
-    const store::FinderResult result = m_finder.find(m_search->text(), kShownMatches);
-    showMatches(store::AddressFinder::describe(m_db, result.counters));
+    const texttools::FinderResult result = m_finder.find(m_search->text(), kShownMatches);
+    showMatches(texttools::AddressFinder::describe(m_db, result.counters));
     if (m_search->text().trimmed().isEmpty())
         m_matchCount->setText(QStringLiteral("住所録 %1 件").arg(m_finder.size()));
     else if (result.total > kShownMatches)
@@ -164,12 +164,12 @@ void NengaArrivalsDialog::search()
         m_matchCount->setText(QStringLiteral("%1 件").arg(result.total));
 }
 
-void NengaArrivalsDialog::showMatches(const std::vector<store::FoundAddress> &found)
+void NengaArrivalsDialog::showMatches(const std::vector<texttools::FoundAddress> &found)
 {
     m_shown = found;
     m_matches->setRowCount(int(found.size()));
     for (int row = 0; row < int(found.size()); ++row) {
-        const store::FoundAddress &address = found[size_t(row)];
+        const texttools::FoundAddress &address = found[size_t(row)];
         const store::NengaMarks marks = m_record.marks(address.counter, m_season);
         const QString cells[ColumnCount] = {address.name,       address.reading,     address.postalCode,
                                             address.address,    circled(marks.sent), circled(marks.received)};
@@ -189,7 +189,7 @@ void NengaArrivalsDialog::tickHighlighted()
     const int row = m_matches->currentRow();
     if (row < 0 || row >= int(m_shown.size()))
         return;
-    const store::FoundAddress address = m_shown[size_t(row)];
+    const texttools::FoundAddress address = m_shown[size_t(row)];
     try {
         const store::NengaMarks before = m_record.marks(address.counter, m_season);
         const store::NengaMarks after = m_record.setMark(address.counter, m_season, store::NengaMark::Received, true);
@@ -208,7 +208,7 @@ void NengaArrivalsDialog::tickHighlighted()
     m_search->selectAll();
 }
 
-void NengaArrivalsDialog::showOutcome(const store::FoundAddress &address, const store::NengaMarks &before,
+void NengaArrivalsDialog::showOutcome(const texttools::FoundAddress &address, const store::NengaMarks &before,
                                       const store::NengaMarks &after)
 {
     QString text = personOf(address).toHtmlEscaped() + QStringLiteral("：");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/addressfinder.h"
+#include "texttools/addressfinder.h"
 #include "store/nengarecord.h"
 
 #include <QDialog>
@@ -42,8 +42,8 @@ private:
     void search();
     void tickHighlighted();
     void undoLastTick();
-    void showMatches(const std::vector<store::FoundAddress> &found);
-    void showOutcome(const store::FoundAddress &address, const store::NengaMarks &before,
+    void showMatches(const std::vector<texttools::FoundAddress> &found);
+    void showOutcome(const texttools::FoundAddress &address, const store::NengaMarks &before,
                      const store::NengaMarks &after);
     void showSeasonCounts();
     // Keeps the counts shown in step with one address's change; reading them
@@ -54,11 +54,11 @@ private:
     store::NengaRecord &m_record;
     store::Prompter &m_prompter;
     const int m_season;
-    store::AddressFinder m_finder;
-    std::vector<store::FoundAddress> m_shown;
+    texttools::AddressFinder m_finder;
+    std::vector<texttools::FoundAddress> m_shown;
     // The last tick, while it can be taken back: who, and whether 受 was already there.
     struct LastTick {
-        store::FoundAddress address;
+        texttools::FoundAddress address;
         bool hadReceived = false;
     };
     std::optional<LastTick> m_lastTick;

@@ -4,7 +4,7 @@
 // beside a plain SQLite statement doing the same on the same connection.
 #include "bench/support/benchaddressbook.h"
 #include "bench/support/benchmeasures.h"
-#include "store/addressfinder.h"
+#include "texttools/addressfinder.h"
 #include "store/dtmjushoroku.h"
 #include "store/nengacsv.h"
 #include "store/nengarecord.h"
@@ -128,8 +128,8 @@ int main(int argc, char **argv)
 
     // The January window's search: every address read once, then one scan of
     // memory per key, beside SQLite reading the same columns and finding with LIKE.
-    std::optional<store::AddressFinder> finder;
-    const Timing finderRead = timed(3, [&](int) { finder.emplace(store::AddressFinder::read(db)); });
+    std::optional<texttools::AddressFinder> finder;
+    const Timing finderRead = timed(3, [&](int) { finder.emplace(texttools::AddressFinder::read(db)); });
     store::SqliteStatement plainRead = db.prepare(QStringLiteral(
         "SELECT Counter, Simei, Hurigana, Renmei, Kaishamei, KaishaHurigana, YubinBango, KaishaYubin, TelNumber, "
         "KeitaiNumber, KaishaTelNumber FROM Jusho.Jusho ORDER BY Hurigana, Counter"));
@@ -141,12 +141,12 @@ int main(int argc, char **argv)
     row("届いた年賀状: every address read", finderRead, plainReadTiming);
     std::vector<QString> typed;
     for (qint64 counter : picks) {
-        const auto described = store::AddressFinder::describe(db, {counter});
+        const auto described = texttools::AddressFinder::describe(db, {counter});
         if (!described.empty())
             typed.push_back(described.front().reading.left(3));
     }
     const Timing finding = timed(int(typed.size()), [&](int i) {
-        store::AddressFinder::describe(db, finder->find(typed[size_t(i)], 50).counters);
+        texttools::AddressFinder::describe(db, finder->find(typed[size_t(i)], 50).counters);
     });
     store::SqliteStatement like = db.prepare(QStringLiteral(
         "SELECT Counter, Simei, Hurigana, YubinBango, Jusho1 FROM Jusho.Jusho WHERE Hurigana LIKE ?1 || '%' OR "

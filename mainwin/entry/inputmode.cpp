@@ -1,7 +1,7 @@
 #include "inputmode.h"
 
 #include "focusreceiver.h"
-#include "kanamapping.h"
+#include "texttools/kanamapping.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -57,7 +57,7 @@ private:
 
     static void toKatakana(QInputMethodEvent *event)
     {
-        const QString converted = kanaToFullWidthKatakana(event->commitString());
+        const QString converted = texttools::kanaToFullWidthKatakana(event->commitString());
         if (converted != event->commitString())
             event->setCommitString(converted, event->replacementStart(), event->replacementLength());
     }
@@ -66,7 +66,7 @@ private:
     // place; its text converts to itself, so it passes here unchanged.
     static bool resendAsKatakana(QObject *watched, QKeyEvent *event)
     {
-        const QString converted = kanaToFullWidthKatakana(event->text());
+        const QString converted = texttools::kanaToFullWidthKatakana(event->text());
         if (converted == event->text())
             return false;
         QKeyEvent replacement(event->type(), event->key(), event->modifiers(), converted, event->isAutoRepeat(),

@@ -1,6 +1,6 @@
 #include "readingcapture.h"
 
-#include "kanamapping.h"
+#include "texttools/kanamapping.h"
 
 #include <QBrush>
 #include <QInputMethodEvent>
@@ -48,11 +48,11 @@ QString capped(const QString &reading)
 
 std::optional<QString> typedKana(const QString &preedit)
 {
-    if (isAllKana(preedit))
+    if (texttools::isAllKana(preedit))
         return preedit;
     if (preedit.size() >= 2 && (preedit.back() == u'n' || preedit.back() == QChar(0xFF4E))) {
         const QString kana = preedit.first(preedit.size() - 1);
-        if (isAllKana(kana))
+        if (texttools::isAllKana(kana))
             return kana + syllabicN(kana.back());
     }
     return std::nullopt;
@@ -63,7 +63,7 @@ ReadingStep ReadingCapture::feed(const QString &preedit, bool preeditShowsConver
     ReadingStep step;
     if (!commit.isEmpty()) {
         step.committed = commit;
-        if (isAllKana(commit) || isAllSpaces(commit))
+        if (texttools::isAllKana(commit) || isAllSpaces(commit))
             step.reading = capped(commit);
         else if (!m_reading.isEmpty())
             step.reading = capped(m_reading);

@@ -1,6 +1,6 @@
 #include "readinginsertion.h"
 
-#include "kanamapping.h"
+#include "texttools/kanamapping.h"
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@ QString readingForField(const QString &reading, InputMode fieldMode)
         return QString(QChar(0x3000));
     switch (fieldMode) {
     case InputMode::Katakana:
-        return fullWidthKana(trimmedOfBlanks(reading), KanaScript::Katakana);
+        return texttools::fullWidthKana(trimmedOfBlanks(reading), texttools::KanaScript::Katakana);
     case InputMode::Hiragana:
-        return fullWidthKana(trimmedOfBlanks(reading), KanaScript::Hiragana);
+        return texttools::fullWidthKana(trimmedOfBlanks(reading), texttools::KanaScript::Hiragana);
     case InputMode::Off:
     case InputMode::None:
         break;

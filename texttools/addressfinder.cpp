@@ -1,13 +1,13 @@
 #include "addressfinder.h"
 
-#include "addresslayouts.h"
 #include "searchkey.h"
-#include "sqlitedb.h"
+#include "store/addresslayouts.h"
+#include "store/sqlitedb.h"
 
 #include <QStringList>
 #include <algorithm>
 
-namespace store {
+namespace texttools {
 
 namespace {
 
@@ -21,17 +21,17 @@ const char *const kSearchedColumns[] = {"Simei",   "Hurigana",  "Renmei",       
 
 QString addressTable()
 {
-    return QStringLiteral("\"%1\".\"%1\"").arg(jushoLayout().name);
+    return QStringLiteral("\"%1\".\"%1\"").arg(store::jushoLayout().name);
 }
 
 } // namespace
 
-AddressFinder AddressFinder::read(SqliteDb &db)
+AddressFinder AddressFinder::read(store::SqliteDb &db)
 {
     QStringList columns;
     for (const char *column : kSearchedColumns)
         columns << QStringLiteral("\"%1\"").arg(QLatin1String(column));
-    SqliteStatement rows = db.prepare(QStringLiteral("SELECT \"Counter\", %1 FROM %2 ORDER BY \"Hurigana\", \"Counter\"")
+    store::SqliteStatement rows = db.prepare(QStringLiteral("SELECT \"Counter\", %1 FROM %2 ORDER BY \"Hurigana\", \"Counter\"")
                                           .arg(columns.join(u", "), addressTable()));
     AddressFinder finder;
     QStringList fields;
@@ -100,9 +100,9 @@ FinderResult AddressFinder::find(const QString &typed, int limit) const
     return result;
 }
 
-std::vector<FoundAddress> AddressFinder::describe(SqliteDb &db, const std::vector<qint64> &counters)
+std::vector<FoundAddress> AddressFinder::describe(store::SqliteDb &db, const std::vector<qint64> &counters)
 {
-    SqliteStatement row = db.prepare(
+    store::SqliteStatement row = db.prepare(
         QStringLiteral("SELECT \"Simei\", \"Hurigana\", "
                        "CASE WHEN \"Sohusaki\" = '勤務先' THEN \"KaishaYubin\" ELSE \"YubinBango\" END, "
                        "CASE WHEN \"Sohusaki\" = '勤務先' THEN \"KaishaJusho1\" ELSE \"Jusho1\" END "
@@ -120,4 +120,4 @@ std::vector<FoundAddress> AddressFinder::describe(SqliteDb &db, const std::vecto
     return found;
 }
 
-} // namespace store
+} // namespace texttools

@@ -7,7 +7,7 @@
 // half-width katakana (a letter followed by its voiced or semi-voiced mark
 // included) become one full-width letter, the other script's kana are turned,
 // and half-width ASCII becomes its full-width form (the space U+3000).
-namespace mainwin {
+namespace texttools {
 
 enum class KanaScript { Hiragana, Katakana };
 
@@ -24,4 +24,4 @@ QString kanaToFullWidthKatakana(const QString &text);
 bool isKana(QChar c);
 bool isAllKana(const QString &text);
 
-} // namespace mainwin
+} // namespace texttools

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace store {
+namespace texttools {
 
 // The form in which what a user types is matched against what the book holds:
 // full-width letters and digits as ASCII, half-width katakana and hiragana as
@@ -13,4 +13,4 @@ namespace store {
 // finds 03-1234-5678, and 「１２３４５６７」 finds 123-4567.
 QString searchKey(QStringView text);
 
-} // namespace store
+} // namespace texttools

@@ -1,10 +1,10 @@
 #include "kanamapping.h"
 
-#include "texttools/hanzenmark.h"
+#include "hanzenmark.h"
 
 #include <array>
 
-namespace mainwin {
+namespace texttools {
 namespace {
 
 constexpr char16_t HalfWidthKanaFirst = 0xFF66; // ｦ
@@ -28,9 +28,9 @@ constexpr bool inRange(char16_t c, char16_t first, char16_t last)
 }
 
 // The shared table leaves out ヴ, which has no half-width letter of its own.
-texttools::HalfWidthKanaForms halfWidthForms(char16_t c)
+HalfWidthKanaForms halfWidthForms(char16_t c)
 {
-    texttools::HalfWidthKanaForms forms = texttools::halfWidthKanaForms(c);
+    HalfWidthKanaForms forms = halfWidthKanaForms(c);
     if (c == HalfWidthU)
         forms.voiced = FullWidthVu;
     return forms;
@@ -71,7 +71,7 @@ std::pair<char16_t, qsizetype> fullWidthFromHalfWidthKana(const QString &text, q
 {
     const char16_t c = text[i].unicode();
     if (inRange(c, HalfWidthKanaFirst, HalfWidthKanaLast)) {
-        const texttools::HalfWidthKanaForms forms = halfWidthForms(c);
+        const HalfWidthKanaForms forms = halfWidthForms(c);
         const char16_t mark = i + 1 < text.size() ? text[i + 1].unicode() : 0;
         if (mark == HalfWidthVoicedMark && forms.voiced)
             return {forms.voiced, 2};
@@ -146,4 +146,4 @@ bool isAllKana(const QString &text)
     return true;
 }
 
-} // namespace mainwin
+} // namespace texttools

@@ -1,8 +1,8 @@
-#include "mainwin/entry/kanamapping.h"
+#include "texttools/kanamapping.h"
 
 #include <gtest/gtest.h>
 
-using mainwin::KanaScript;
+using texttools::KanaScript;
 
 namespace {
 
@@ -19,9 +19,9 @@ TEST_P(KanaMapping, MapsLikeTheWindowsStringMapping)
 {
     const MappingCase &c = GetParam();
     const QString text = QString::fromUtf8(c.text);
-    EXPECT_EQ(mainwin::fullWidthKana(text, KanaScript::Katakana).toStdString(), c.katakana);
-    EXPECT_EQ(mainwin::fullWidthKana(text, KanaScript::Hiragana).toStdString(), c.hiragana);
-    EXPECT_EQ(mainwin::kanaToFullWidthKatakana(text).toStdString(), c.kanaOnly);
+    EXPECT_EQ(texttools::fullWidthKana(text, KanaScript::Katakana).toStdString(), c.katakana);
+    EXPECT_EQ(texttools::fullWidthKana(text, KanaScript::Hiragana).toStdString(), c.hiragana);
+    EXPECT_EQ(texttools::kanaToFullWidthKatakana(text).toStdString(), c.kanaOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IsAllKana, AcceptsKanaAndTheProlongedSoundMarkOnly)
 {
-    EXPECT_TRUE(mainwin::isAllKana(QStringLiteral("らーめんラーメンﾗｰﾒﾝ")));
-    EXPECT_FALSE(mainwin::isAllKana(QStringLiteral("やまｄ")));
-    EXPECT_FALSE(mainwin::isAllKana(QStringLiteral("山田")));
-    EXPECT_FALSE(mainwin::isAllKana(QStringLiteral("ジョン・スミス")));
-    EXPECT_FALSE(mainwin::isAllKana(QString()));
+    EXPECT_TRUE(texttools::isAllKana(QStringLiteral("らーめんラーメンﾗｰﾒﾝ")));
+    EXPECT_FALSE(texttools::isAllKana(QStringLiteral("やまｄ")));
+    EXPECT_FALSE(texttools::isAllKana(QStringLiteral("山田")));
+    EXPECT_FALSE(texttools::isAllKana(QStringLiteral("ジョン・スミス")));
+    EXPECT_FALSE(texttools::isAllKana(QString()));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace store {
-
 class SqliteDb;
+}
+
+namespace texttools {
 
 // An address as a list of matches shows it.
 struct FoundAddress {
@@ -31,14 +33,14 @@ struct FinderResult {
 class AddressFinder {
 public:
     // Reads every address of the book, shown or not: a card may come from anyone.
-    static AddressFinder read(SqliteDb &db);
+    static AddressFinder read(store::SqliteDb &db);
 
     FinderResult find(const QString &typed, int limit) const;
     int size() const { return int(m_counters.size()); }
 
     // The shown form of the addresses, in the order given; counters no longer
     // in the book are left out.
-    static std::vector<FoundAddress> describe(SqliteDb &db, const std::vector<qint64> &counters);
+    static std::vector<FoundAddress> describe(store::SqliteDb &db, const std::vector<qint64> &counters);
 
 private:
     void add(qint64 counter, const QStringList &fields);
@@ -51,4 +53,4 @@ private:
     std::vector<qint64> m_counters;
 };
 
-} // namespace store
+} // namespace texttools

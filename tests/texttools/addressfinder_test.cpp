@@ -1,12 +1,13 @@
-#include "store/addressfinder.h"
+#include "texttools/addressfinder.h"
 #include "store/dtmjushoroku.h"
-#include "store/searchkey.h"
+#include "texttools/searchkey.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
 using namespace store;
+using namespace texttools;
 
 namespace {
 
