@@ -17,6 +17,8 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("UTF-16LE");
     case TextEncoding::Utf16BE:
         return QStringLiteral("UTF-16BE");
+    case TextEncoding::Windows1252:
+        return QStringLiteral("Windows-1252（西欧）");
     }
     return QString();
 }
@@ -33,6 +35,47 @@ bool looksLikeUtf8(QByteArrayView bytes)
             return false;
         if (bytes.first(bytes.size() - cut).isValidUtf8())
             return true;
+    }
+    return false;
+}
+
+// 0x80 to 0x9F of Windows-1252; the five bytes it leaves undefined as U+FFFD.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+// Bytes that make no CP932 character: a lead byte without its trail byte, or
+// the bytes CP932 never uses. The sample's last bytes may be a character cut
+// short, so they do not count.
+bool cannotBeCp932(QByteArrayView bytes)
+{
+    const qsizetype end = bytes.size() - 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF))
+            continue;
+        if (b == 0x80 || b == 0xA0 || b >= 0xFD)
+            return true;
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (trail < 0x40 || trail == 0x7F || trail > 0xFC)
+            return true;
+        // The last row of CP932 ends at 0xFC4B: ü (0xFC) before a letter is Windows-1252.
+        if (b == 0xFC && trail > 0x4B)
+            return true;
+        ++i;
     }
     return false;
 }
@@ -60,7 +103,9 @@ EncodingGuess guessEncoding(QByteArrayView head)
         if (zeroEven * 4 > sample && zeroOdd * 50 < sample)
             return {TextEncoding::Utf16BE, 0};
     }
-    return {looksLikeUtf8(head) ? TextEncoding::Utf8 : TextEncoding::Cp932, 0};
+    if (looksLikeUtf8(head))
+        return {TextEncoding::Utf8, 0};
+    return {cannotBeCp932(head) ? TextEncoding::Windows1252 : TextEncoding::Cp932, 0};
 }
 
 std::optional<QString> binaryRefusal(QByteArrayView head, TextEncoding encoding)
@@ -76,9 +121,12 @@ std::optional<QString> binaryRefusal(QByteArrayView head, TextEncoding encoding)
     }
     case TextEncoding::Utf8:
     case TextEncoding::Cp932:
+    case TextEncoding::Windows1252:
         if (head.contains('\0'))
             return refusal;
-        text = encoding == TextEncoding::Utf8 ? QString::fromUtf8(head) : store::cp932::decode(head);
+        text = encoding == TextEncoding::Utf8    ? QString::fromUtf8(head)
+               : encoding == TextEncoding::Cp932 ? store::cp932::decode(head)
+                                                 : decodeWindows1252(head);
         break;
     }
     qsizetype controls = 0;
@@ -115,6 +163,9 @@ QString StreamDecoder::decode(QByteArrayView bytes)
         cut = lf + 1;
         break;
     }
+    case TextEncoding::Windows1252:
+        // One byte a character: every piece decodes whole.
+        break;
     case TextEncoding::Utf8: {
         // Back to the start of a sequence the piece may have cut.
         qsizetype i = m_carry.size();
@@ -150,6 +201,8 @@ QString StreamDecoder::decode(QByteArrayView bytes)
             return QString::fromUtf8(part);
         case TextEncoding::Cp932:
             return store::cp932::decode(part);
+        case TextEncoding::Windows1252:
+            return decodeWindows1252(part);
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE: {
             QStringDecoder decoder(m_encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
@@ -172,6 +225,9 @@ QString StreamDecoder::finish()
     switch (m_encoding) {
     case TextEncoding::Cp932:
         rest = store::cp932::decode(m_carry);
+        break;
+    case TextEncoding::Windows1252:
+        rest = decodeWindows1252(m_carry);
         break;
     case TextEncoding::Utf8:
         rest = QString::fromUtf8(m_carry);

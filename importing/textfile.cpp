@@ -20,6 +20,7 @@ int bomLength(QByteArrayView head, TextEncoding encoding)
     case TextEncoding::Utf16BE:
         return head.startsWith("\xFE\xFF") ? 2 : 0;
     case TextEncoding::Cp932:
+    case TextEncoding::Windows1252:
         break;
     }
     return 0;

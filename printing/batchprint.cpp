@@ -189,7 +189,7 @@ QString batchUsage()
         "\n"
         "読み込み:\n"
         "  --import <ファイル>     CSVファイル（.csv・.txt）かvCardファイル（.vcf）の住所を読み込みます。\n"
-        "                          文字コード（UTF-8・Shift_JIS・UTF-16）と区切り（カンマ・タブ）は自動で判断します\n"
+        "                          文字コード（UTF-8・Shift_JIS・UTF-16・Windows-1252）と区切り（カンマ・タブ）は自動で判断します\n"
         "  --mapping <型>          CSVの列の割り当て: harunire（ハルニレのCSV出力）・japanese（氏名・住所などの\n"
         "                          見出し）・google・outlook・thunderbird。ないときは見出しから選びます\n"
         "  --duplicates <扱い>     登録済みの住所と同じ（氏名と郵便番号、またはフリガナと電話が同じ）とき:\n"

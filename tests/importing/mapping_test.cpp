@@ -6,6 +6,9 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include "importing/textencoding.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace importing;
@@ -189,6 +192,15 @@ TEST(CsvMapping, ReadsTheExportsOfRealPrograms)
             error = e.message();
         }
         EXPECT_EQ(error, s.error ? QString::fromUtf8(s.error) : QString());
+        // Outlook writes Windows-1252: its Thüringen must not come out as kanji.
+        if (QByteArray(s.file).endsWith("Outlook365.csv")) {
+            EXPECT_EQ(source.encoding, TextEncoding::Windows1252);
+            QFile file(samples.filePath(QString::fromUtf8(s.file)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            StreamDecoder decoder(source.encoding);
+            const QString text = decoder.decode(file.readAll()) + decoder.finish();
+            EXPECT_TRUE(text.contains(QStringLiteral("Thüringen")));
+        }
         EXPECT_EQ(int(records.size()), s.records);
         if (s.firstName && !records.empty()) {
             EXPECT_EQ(records[0].text(Target::Simei), QString::fromUtf8(s.firstName));

@@ -113,6 +113,11 @@ TEST(TextEncoding, IsToldFromTheFirstBytes)
         {"\xFF\xFE" + le, TextEncoding::Utf16LE, 2},
         {"\xFE\xFF" + be, TextEncoding::Utf16BE, 2},
         {latinLe, TextEncoding::Utf16LE, 0},
+        // Western accents: bytes that cannot be CP932 (é then a space, or an
+        // undefined trail byte); a lead byte cut at the sample's end still can.
+        {QByteArray("Name,City\r\nRen\xE9 ,Z\xFC" "rich\r\n"), TextEncoding::Windows1252, 0},
+        {QByteArray("Name\r\nJos\xE9,\x80 5\r\n"), TextEncoding::Windows1252, 0},
+        {store::cp932::encode(sample).chopped(1), TextEncoding::Cp932, 0},
     };
     for (const Case &c : cases) {
         const EncodingGuess guess = guessEncoding(c.bytes);
@@ -139,6 +144,15 @@ TEST(TextEncoding, DecodesCharactersSplitBetweenPieces)
         decoded += decoder.finish();
         EXPECT_EQ(decoded, encoding == TextEncoding::Cp932 ? QStringLiteral("山田\n太郎ｶﾅ\n") : text);
     }
+}
+
+TEST(TextEncoding, Windows1252DecodesItsOwnHighBytes)
+{
+    StreamDecoder decoder(TextEncoding::Windows1252);
+    QString decoded = decoder.decode(QByteArray("M\xFC" "ller \x80\x93" "Caf\xE9\x94 \x81"));
+    decoded += decoder.finish();
+    EXPECT_EQ(decoded, QString::fromUtf16(u"Müller €“Café” \uFFFD"));
+    EXPECT_FALSE(binaryRefusal(QByteArray("Name\r\nM\xFC" "ller\r\n"), TextEncoding::Windows1252));
 }
 
 TEST(TextEncoding, ABinaryFileIsRefusedWithAClearMessage)
