@@ -146,6 +146,15 @@ ImportRecord assembleRecord(const SourceRecord &source, ValueHandling handling)
             at(Target::Tanjobi) = birthday.toString(Qt::ISODate);
     }
 
+    // Phones and western programs keep no honorific; a card printed from them
+    // would go out without 様. Our own export keeps what was chosen, blank too.
+    if (handling == ValueHandling::Normalise) {
+        if (at(Target::SimeiKeisho).isEmpty())
+            at(Target::SimeiKeisho) = QStringLiteral("様");
+        if (!at(Target::Renmei).isEmpty() && at(Target::RenmeiKeisho).isEmpty())
+            at(Target::RenmeiKeisho) = QStringLiteral("様");
+    }
+
     ImportRecord record;
     record.number = source.number;
     record.photo = source.photo;

@@ -104,6 +104,20 @@ TEST_F(AddressImport, NewAddressesGetTheDefaultsOfANewRecordAndTheSummaryCountsT
     EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 3);
 }
 
+// A file without honorifics (a phone's, a western program's) must not give
+// cards without 様; what a file says stays.
+TEST_F(AddressImport, AMissingHonorificBecomesSama)
+{
+    const ImportSource source = inspectFile(csv(QStringLiteral("keisho.csv"),
+                                                QStringLiteral("氏名,敬称,連名,連名敬称\r\n"
+                                                               "山田　太郎,,花子,\r\n"
+                                                               "佐藤　一郎,先生,,\r\n"
+                                                               "ハルニレ商事,御中,恵,殿\r\n")));
+    runImport(dm, source, {});
+    EXPECT_EQ(column("SimeiKeisho"), (QStringList{QStringLiteral("様"), QStringLiteral("先生"), QStringLiteral("御中")}));
+    EXPECT_EQ(column("RenmeiKeisho"), (QStringList{QStringLiteral("様"), QString(), QStringLiteral("殿")}));
+}
+
 TEST_F(AddressImport, TheDuplicatePolicyDecidesWhatAMatchDoes)
 {
     struct Case {
