@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace store::cp932 {
 
@@ -163,20 +164,86 @@ void appendEncodedUtf8(QByteArrayView utf8, QByteArray &out, int *replaced)
         *replaced = count;
 }
 
+namespace {
+
+// What each byte and each pair of bytes decodes to, asked of iconv once per
+// process: decoding then costs a lookup per character instead of a pass
+// through iconv into UTF-8 and another from UTF-8 into UTF-16.
+class DecodeTable {
+public:
+    static constexpr char16_t kInvalid = 0xFFFD;
+    static constexpr char16_t kLead = 0xFFFF; // needs a second byte
+
+    static const DecodeTable &get()
+    {
+        static const DecodeTable table;
+        return table;
+    }
+    char16_t single(unsigned char byte) const { return m_single[byte]; }
+    char16_t pair(unsigned char lead, unsigned char trail) const { return m_pairs[size_t(lead) * 256 + trail]; }
+
+private:
+    DecodeTable() : m_pairs(256 * 256, kInvalid)
+    {
+        Converter converter("UTF-16LE", "CP932");
+        const auto ask = [&converter](const char *bytes, size_t size, char16_t &unit) {
+            const char *in = bytes;
+            size_t inLeft = size;
+            QByteArray out;
+            const bool whole = converter.convert(in, inLeft, out);
+            if (!whole || out.size() != 2)
+                return false;
+            unit = char16_t(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+            return true;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            char16_t unit = 0;
+            if (ask(&byte, 1, unit)) {
+                m_single[size_t(b)] = unit;
+                continue;
+            }
+            // A lead byte: iconv waits for the rest, which a pair gives it.
+            bool anyPair = false;
+            for (int t = 0; t < 256; ++t) {
+                const char two[2] = {byte, char(t)};
+                if (ask(two, 2, unit)) {
+                    m_pairs[size_t(b) * 256 + size_t(t)] = unit;
+                    anyPair = true;
+                }
+            }
+            m_single[size_t(b)] = anyPair ? kLead : kInvalid;
+        }
+    }
+
+    std::array<char16_t, 256> m_single{};
+    std::vector<char16_t> m_pairs;
+};
+
+} // namespace
+
 QString decode(QByteArrayView bytes)
 {
-    static thread_local Converter converter("UTF-8", "CP932");
-    QByteArray out;
-    out.reserve(bytes.size() * 3 / 2);
-    const char *in = bytes.data();
-    size_t inLeft = size_t(bytes.size());
-    while (!converter.convert(in, inLeft, out)) {
-        // An invalid byte, or a lead byte cut off at the end.
-        ++in;
-        --inLeft;
-        out.append("\xEF\xBF\xBD");
+    const DecodeTable &table = DecodeTable::get();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = in + bytes.size();
+    while (in < end) {
+        const char16_t unit = table.single(*in);
+        if (unit != DecodeTable::kLead) {
+            *out++ = QChar(unit);
+            ++in;
+            continue;
+        }
+        // An invalid pair, or a lead byte cut off at the end, gives U+FFFD for
+        // the lead byte alone; the next byte is read on its own.
+        const char16_t paired = in + 1 < end ? table.pair(in[0], in[1]) : DecodeTable::kInvalid;
+        *out++ = QChar(paired);
+        in += paired == DecodeTable::kInvalid ? 1 : 2;
     }
-    return QString::fromUtf8(out);
+    text.truncate(out - text.constData());
+    return text;
 }
 
 } // namespace store::cp932

@@ -1,5 +1,8 @@
 #include "store/cp932.h"
 
+#include <cerrno>
+#include <iconv.h>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace store;
@@ -65,4 +68,55 @@ TEST(Cp932Codec, DecodesInvalidBytesAsReplacementCharacter)
     // 0x82 starts a two-byte character; cut off at the end it is invalid.
     EXPECT_EQ(cp932::decode(QByteArray("ab\x82", 3)), QStringLiteral("ab\uFFFD"));
     EXPECT_EQ(cp932::decode(QByteArray("\x93\x8c\x8b\x9e")), QStringLiteral("東京"));
+}
+
+namespace {
+
+// Decoding as iconv does it, a byte it cannot take becoming U+FFFD and the
+// next read on its own: what the table must give for any bytes.
+QString iconvDecode(QByteArrayView bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    QByteArray out;
+    const char *in = bytes.data();
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char buffer[256];
+        char *outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, const_cast<char **>(&in), &inLeft, &outPtr, &outLeft);
+        out.append(buffer, qsizetype(outPtr - buffer));
+        if (rc == size_t(-1) && errno != E2BIG) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ++in;
+            --inLeft;
+            out.append("\xEF\xBF\xBD");
+        }
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+TEST(Cp932Codec, DecodesAnyBytesAsIconvDoes)
+{
+    // Every pair of bytes, then random runs weighted towards lead bytes.
+    QByteArray pairs;
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            pairs.append(char(lead));
+            pairs.append(char(trail));
+            pairs.append('\n');
+        }
+    }
+    EXPECT_EQ(cp932::decode(pairs), iconvDecode(pairs));
+    std::mt19937 random(932);
+    for (int run = 0; run < 200; ++run) {
+        QByteArray bytes;
+        const int size = int(random() % 64);
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(random() % 3 == 0 ? 0x81 + random() % 0x7C : random() % 256));
+        EXPECT_EQ(cp932::decode(bytes), iconvDecode(bytes)) << bytes.toHex().toStdString();
+    }
 }
