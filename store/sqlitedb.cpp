@@ -122,9 +122,22 @@ void SqliteStatement::bind(int index, const QVariant &value)
         sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDate:
-        bindText(index, value.toDate().toString(Qt::ISODate));
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        const int year = date.year();
+        if (!date.isValid() || year < 1 || year > 9999) {
+            bindText(index, date.toString(Qt::ISODate));
+            break;
+        }
+        // The same text as Qt::ISODate, written directly: an import binds one
+        // date a row, and Qt formats it through asprintf.
+        const char text[10] = {char('0' + year / 1000),       char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                               char('0' + year % 10),         '-',
+                               char('0' + date.month() / 10), char('0' + date.month() % 10), '-',
+                               char('0' + date.day() / 10),   char('0' + date.day() % 10)};
+        sqlite3_bind_text(m_stmt, index, text, int(sizeof text), SQLITE_TRANSIENT);
         break;
+    }
     default:
         bindText(index, value.toString());
         break;
