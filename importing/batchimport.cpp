@@ -4,6 +4,7 @@
 #include "importsource.h"
 #include "store/dtmjushoroku.h"
 #include "store/prompter.h"
+#include "store/streamprompter.h"
 #include "store/storeerror.h"
 
 #include <QFileInfo>
@@ -12,23 +13,6 @@
 namespace importing {
 
 namespace {
-
-// The data module's messages, told on standard error; nobody is there to
-// answer, so every question is answered no.
-class StreamPrompter : public store::Prompter {
-public:
-    explicit StreamPrompter(QTextStream &err) : m_err(err) {}
-    void warning(const QString &text) override { say(text); }
-    bool confirmYesNo(const QString &text) override { return say(text), false; }
-    bool confirmOkCancel(const QString &text) override { return say(text), false; }
-    Answer confirmYesNoCancel(const QString &text) override { return say(text), Answer::Cancel; }
-    void information(const QString &text) override { say(text); }
-    void error(const QString &text) override { say(store::errorBoxText(text)); }
-
-private:
-    void say(const QString &text) { m_err << QString(text).replace(u'\n', u' ') << Qt::endl; }
-    QTextStream &m_err;
-};
 
 QStringList presetKeys()
 {
@@ -90,7 +74,7 @@ int runBatchImport(const BatchImportOptions &options, int photoWidth, QTextStrea
         err << QStringLiteral("データフォルダー「%1」がありません。").arg(options.dataDirectory) << Qt::endl;
         return 1;
     }
-    StreamPrompter prompter(err);
+    store::StreamPrompter prompter(err);
     store::TDtmJushoroku book(prompter, options.dataDirectory);
     if (book.quitRequested())
         return 1;

@@ -95,33 +95,36 @@ void MessageBoxPrompter::message(const QString &text)
                                   {{QMessageBox::Ok, QString()}});
 }
 
-std::unique_ptr<store::Progress> MessageBoxPrompter::beginWork(const QString &text, int total)
+namespace {
+
+// Shown only when the work lasts, over the window, which keeps repainting.
+std::unique_ptr<store::Progress> workProgress(QWidget *parent, const QString &text, int total, const char *objectName,
+                                              const QString &cancelText)
 {
     guisupport::ProgressDialogLook look;
     look.title = applicationTitle();
     look.text = text;
-    look.objectName = QStringLiteral("WorkProgressDialog");
+    look.objectName = QString::fromLatin1(objectName);
     look.showAfterMs = 500;
     look.letWindowRepaint = true;
-    std::unique_ptr<store::Progress> progress = guisupport::progressDialog(parentWindow(), look);
+    if (!cancelText.isEmpty())
+        look.cancelText = cancelText;
+    std::unique_ptr<store::Progress> progress = guisupport::progressDialog(parent, look);
     progress->setTotal(total);
     progress->setDone(0);
     return progress;
 }
 
+} // namespace
+
+std::unique_ptr<store::Progress> MessageBoxPrompter::beginWork(const QString &text, int total)
+{
+    return workProgress(parentWindow(), text, total, "WorkProgressDialog", QString());
+}
+
 std::unique_ptr<store::Progress> MessageBoxPrompter::beginImportWork(const QString &text, int total)
 {
-    guisupport::ProgressDialogLook look;
-    look.title = applicationTitle();
-    look.text = text;
-    look.objectName = QStringLiteral("ImportProgressDialog");
-    look.showAfterMs = 500;
-    look.letWindowRepaint = true;
-    look.cancelText = QStringLiteral("中止");
-    std::unique_ptr<store::Progress> progress = guisupport::progressDialog(parentWindow(), look);
-    progress->setTotal(total);
-    progress->setDone(0);
-    return progress;
+    return workProgress(parentWindow(), text, total, "ImportProgressDialog", QStringLiteral("中止"));
 }
 
 QString MessageBoxPrompter::chooseImportFile(const QString &folder)

@@ -8,6 +8,7 @@
 #include "printeroffset.h"
 #include "store/nengaseason.h"
 #include "store/prompter.h"
+#include "store/streamprompter.h"
 #include "store/storeerror.h"
 #include "reportfields.h"
 #include "reportmodule.h"
@@ -31,23 +32,6 @@ const QStringList kValueOptions = {QStringLiteral("--print"), QStringLiteral("--
 const QStringList kFlagOptions = {QStringLiteral("--all"), QStringLiteral("--help"), QStringLiteral("-h"),
                                   QStringLiteral("--marked"), QStringLiteral("--include-hidden"),
                                   QStringLiteral("--mark-sent"), QStringLiteral("--include-mourning")};
-
-// Messages of the data module and the record rules, told on standard error;
-// nobody is there to answer, so every question is answered no.
-class StreamPrompter : public store::Prompter {
-public:
-    explicit StreamPrompter(QTextStream &err) : m_err(err) {}
-    void warning(const QString &text) override { say(text); }
-    bool confirmYesNo(const QString &text) override { return say(text), false; }
-    bool confirmOkCancel(const QString &text) override { return say(text), false; }
-    Answer confirmYesNoCancel(const QString &text) override { return say(text), Answer::Cancel; }
-    void information(const QString &text) override { say(text); }
-    void error(const QString &text) override { say(store::errorBoxText(text)); }
-
-private:
-    void say(const QString &text) { m_err << QString(text).replace(u'\n', u' ') << Qt::endl; }
-    QTextStream &m_err;
-};
 
 QString templatePath(const QString &name, const QString &docDir)
 {
@@ -206,7 +190,7 @@ int runBatchPrint(const BatchOptions &options, QTextStream &out, QTextStream &er
         err << QStringLiteral("データフォルダー「%1」がありません。").arg(options.dataDirectory) << Qt::endl;
         return 1;
     }
-    StreamPrompter prompter(err);
+    store::StreamPrompter prompter(err);
     store::TDtmJushoroku dataModule(prompter, options.dataDirectory);
     if (dataModule.quitRequested())
         return 1;
