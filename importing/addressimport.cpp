@@ -2,12 +2,11 @@
 
 #include "importerror.h"
 #include "importphoto.h"
-#include "valueforms.h"
+#include "preparedrecords.h"
 #include "store/addresslayouts.h"
 #include "store/dtmjushoroku.h"
 #include "store/progress.h"
 #include "store/sqlitedb.h"
-#include "texttools/hanzenmark.h"
 
 #include <QHash>
 #include <memory>
@@ -15,42 +14,6 @@
 namespace importing {
 
 namespace {
-
-QString withoutBlanks(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            out += c;
-    }
-    return out;
-}
-
-QString digitsOf(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        const int value = texttools::digitValue(c);
-        if (value >= 0)
-            out += QChar(u'0' + value);
-    }
-    return out;
-}
-
-// Keys of the two ways an address is taken for one the book holds.
-QString nameKey(const QString &name, const QString &postalCode)
-{
-    const QString n = withoutBlanks(name);
-    return n.isEmpty() ? QString() : n + QChar(0x1F) + digitsOf(postalCode);
-}
-
-QString readingKey(const QString &reading, const QString &telephone)
-{
-    const QString r = withoutBlanks(katakanaReading(reading));
-    const QString t = digitsOf(telephone);
-    return r.isEmpty() || t.isEmpty() ? QString() : r + QChar(0x1F) + t;
-}
 
 class DuplicateIndex {
 public:
@@ -60,37 +23,29 @@ public:
         store::SqliteStatement rows = db.prepare(
             QStringLiteral("SELECT Counter, Simei, YubinBango, Hurigana, TelNumber FROM \"%1\".\"%1\"").arg(table));
         while (rows.step())
-            add(rows.columnText(1), rows.columnText(2), rows.columnText(3), rows.columnText(4), rows.columnInt(0));
+            add(duplicateKeys(rows.columnText(1), rows.columnText(2), rows.columnText(3), rows.columnText(4)),
+                rows.columnInt(0));
     }
-    std::optional<qint64> find(const ImportRecord &r) const
+    std::optional<qint64> find(const DuplicateKeys &keys) const
     {
-        const QString byName = nameKey(r.text(Target::Simei), r.text(Target::YubinBango));
-        if (!byName.isEmpty()) {
-            if (const auto it = m_byName.constFind(byName); it != m_byName.constEnd())
-                return *it;
-        }
-        const QString byReading = readingKey(r.text(Target::Hurigana), r.text(Target::TelNumber));
-        if (!byReading.isEmpty()) {
-            if (const auto it = m_byReading.constFind(byReading); it != m_byReading.constEnd())
+        for (const auto &[index, key] : {std::pair{&m_byName, &keys.byName}, std::pair{&m_byReading, &keys.byReading}}) {
+            if (key->isEmpty())
+                continue;
+            if (const auto it = index->constFind(*key); it != index->constEnd())
                 return *it;
         }
         return std::nullopt;
     }
-    void add(const ImportRecord &r, qint64 counter)
+    // The first address of a key is the one it finds.
+    void add(const DuplicateKeys &keys, qint64 counter)
     {
-        add(r.text(Target::Simei), r.text(Target::YubinBango), r.text(Target::Hurigana), r.text(Target::TelNumber),
-            counter);
+        if (!keys.byName.isEmpty() && !m_byName.contains(keys.byName))
+            m_byName.insert(keys.byName, counter);
+        if (!keys.byReading.isEmpty() && !m_byReading.contains(keys.byReading))
+            m_byReading.insert(keys.byReading, counter);
     }
 
 private:
-    void add(const QString &name, const QString &code, const QString &reading, const QString &telephone, qint64 counter)
-    {
-        if (const QString key = nameKey(name, code); !key.isEmpty() && !m_byName.contains(key))
-            m_byName.insert(key, counter);
-        if (const QString key = readingKey(reading, telephone); !key.isEmpty() && !m_byReading.contains(key))
-            m_byReading.insert(key, counter);
-    }
-
     QHash<QString, qint64> m_byName;
     QHash<QString, qint64> m_byReading;
 };
@@ -100,14 +55,16 @@ class Classifier {
 public:
     Classifier(store::SqliteDb &db, DuplicatePolicy policy) : m_policy(policy) { m_index.load(db); }
 
-    PreviewRow classify(ImportRecord record)
+    // The row without its record, which the caller copies where it keeps one.
+    PreviewRow classify(const PreparedRecord &prepared)
     {
+        const ImportRecord &record = prepared.record;
         PreviewRow row;
         ++m_counts.read;
-        if (!record.hasName()) {
+        if (!prepared.hasName) {
             row.action = PreviewRow::Action::RefuseNoName;
             ++m_counts.namesMissing;
-        } else if ((row.duplicateOf = m_index.find(record))) {
+        } else if ((row.duplicateOf = m_index.find(prepared.keys))) {
             switch (m_policy) {
             case DuplicatePolicy::Skip:
                 row.action = PreviewRow::Action::SkipDuplicate;
@@ -130,11 +87,10 @@ public:
                 ++m_counts.photosLeftOut;
             }
         }
-        row.record = std::move(record);
         return row;
     }
     // An added address is a duplicate for the rest of the file.
-    void added(const ImportRecord &record, qint64 counter) { m_index.add(record, counter); }
+    void added(const DuplicateKeys &keys, qint64 counter) { m_index.add(keys, counter); }
     ImportCounts &counts() { return m_counts; }
 
 private:
@@ -143,18 +99,25 @@ private:
     ImportCounts m_counts;
 };
 
-// The stored columns an import writes, each with the target it comes from.
+// The stored columns an import writes, each with the target it comes from
+// and what a new address holds where the file gave nothing.
 struct WrittenColumn {
     QString name;
     Target target;
+    QVariant newRecordValue;
 };
 
-std::vector<WrittenColumn> writtenColumns()
+std::vector<WrittenColumn> writtenColumns(QDate today)
 {
+    QHash<QString, QVariant> defaults;
+    for (const auto &[column, value] : store::newRecordDefaults(today))
+        defaults.insert(column, value);
     std::vector<WrittenColumn> columns;
     for (const TargetInfo &info : allTargets()) {
-        if (!info.column.empty())
-            columns.push_back({QString::fromUtf16(info.column.data(), qsizetype(info.column.size())), info.target});
+        if (info.column.empty())
+            continue;
+        const QString name = QString::fromUtf16(info.column.data(), qsizetype(info.column.size()));
+        columns.push_back({name, info.target, defaults.value(name)});
     }
     return columns;
 }
@@ -162,8 +125,7 @@ std::vector<WrittenColumn> writtenColumns()
 // The statements of one import, prepared once.
 class BookWriter {
 public:
-    BookWriter(store::SqliteDb &db, QDate today, int photoWidth)
-        : m_db(db), m_today(today), m_photoWidth(photoWidth), m_columns(writtenColumns())
+    BookWriter(store::SqliteDb &db, QDate today) : m_db(db), m_today(today), m_columns(writtenColumns(today))
     {
         const QString jusho = store::jushoLayout().name;
         QStringList names, marks, updates;
@@ -182,61 +144,56 @@ public:
                                        .arg(gazou)));
         store::SqliteStatement last = db.prepare(QStringLiteral("SELECT IFNULL(MAX(Counter), 0) FROM \"%1\".\"%1\"").arg(gazou));
         m_lastPhoto = last.step() ? last.columnInt(0) : 0;
-        for (const auto &[column, value] : store::newRecordDefaults(today))
-            m_defaults.insert(column, value);
     }
 
-    qint64 add(const ImportRecord &record)
+    qint64 add(const ImportRecord &record, const Utf8Fields &utf8)
     {
         int p = 1;
         for (const WrittenColumn &c : m_columns) {
-            QVariant value = record.fields[size_t(c.target)];
-            if (value.isNull())
-                value = m_defaults.value(c.name);
-            if (c.target == Target::Sohusaki && !record.isSet(Target::Sohusaki) && record.onlyWorkAddress())
-                value = QStringLiteral("勤務先");
-            m_insert->bind(p++, value);
+            const QVariant &value = record.fields[size_t(c.target)];
+            if (value.typeId() == QMetaType::QString)
+                m_insert->bindUtf8(p++, utf8.text(c.target));
+            else if (c.target == Target::Sohusaki && value.isNull() && record.onlyWorkAddress())
+                m_insert->bindText(p++, QStringLiteral("勤務先"));
+            else
+                m_insert->bind(p++, value.isNull() ? c.newRecordValue : value);
         }
         m_insert->run();
         m_insert->reset();
         return m_db.lastInsertRowId();
     }
 
-    void update(const ImportRecord &record, qint64 counter)
+    void update(const ImportRecord &record, const Utf8Fields &utf8, qint64 counter)
     {
         int p = 1;
         for (const WrittenColumn &c : m_columns) {
-            QVariant value = record.fields[size_t(c.target)];
-            if (c.target == Target::Kosinbi && value.isNull())
-                value = m_today;
-            m_update->bind(p++, value);
+            const QVariant &value = record.fields[size_t(c.target)];
+            if (value.typeId() == QMetaType::QString)
+                m_update->bindUtf8(p++, utf8.text(c.target));
+            else if (c.target == Target::Kosinbi && value.isNull())
+                m_update->bind(p++, m_today);
+            else
+                m_update->bind(p++, value);
         }
         m_update->bindInt(p, counter);
         m_update->run();
         m_update->reset();
     }
 
-    // False when the picture could not be stored.
-    bool addPhoto(const ImportedPhoto &photo, qint64 counter)
+    void addPhoto(const StoredPhoto &photo, qint64 counter)
     {
-        const std::optional<StoredPhoto> stored = photoForStore(photo.bytes, m_photoWidth);
-        if (!stored)
-            return false;
         m_photo->bindInt(1, ++m_lastPhoto);
         m_photo->bindInt(2, counter);
-        m_photo->bind(3, stored->shot.isValid() ? QVariant(stored->shot) : QVariant());
-        m_photo->bind(4, stored->bytes);
+        m_photo->bind(3, photo.shot.isValid() ? QVariant(photo.shot) : QVariant());
+        m_photo->bind(4, photo.bytes);
         m_photo->run();
         m_photo->reset();
-        return true;
     }
 
 private:
     store::SqliteDb &m_db;
     QDate m_today;
-    int m_photoWidth;
     std::vector<WrittenColumn> m_columns;
-    QHash<QString, QVariant> m_defaults;
     std::optional<store::SqliteStatement> m_insert;
     std::optional<store::SqliteStatement> m_update;
     std::optional<store::SqliteStatement> m_photo;
@@ -246,7 +203,7 @@ private:
 constexpr int kProgressSteps = 1000;
 constexpr int kRecordsBetweenReports = 64;
 
-bool reportProgress(store::Progress *progress, const RecordStream &records)
+bool reportProgress(store::Progress *progress, const PreparedRecords &records)
 {
     return !progress || progress->setDone(int(records.fraction() * kProgressSteps));
 }
@@ -264,20 +221,20 @@ ImportPreview previewImport(store::TDtmJushoroku &book, const ImportSource &sour
 {
     requireOpenBook(book);
     Classifier classifier(book.database(), options.duplicates);
-    const std::unique_ptr<RecordStream> records = openRecords(source);
+    // The preview tells of a photo; it does not read it.
+    PreparedRecords records(openRecords(source), std::nullopt);
     if (progress)
         progress->setTotal(kProgressSteps);
     ImportPreview preview;
-    SourceRecord read;
-    while (records->next(read)) {
-        PreviewRow row = classifier.classify(assembleRecord(read, records->handling()));
+    while (const PreparedRecord *read = records.next()) {
+        PreviewRow row = classifier.classify(*read);
         if (row.action == PreviewRow::Action::Add)
-            classifier.added(row.record, -1);
+            classifier.added(read->keys, -1);
         if (int(preview.rows.size()) < options.previewRows) {
-            row.record.photo.bytes.clear(); // the preview tells of a photo, it does not hold it
+            row.record = read->record;
             preview.rows.push_back(std::move(row));
         }
-        if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, *records))
+        if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, records))
             break;
     }
     preview.counts = classifier.counts();
@@ -296,32 +253,33 @@ ImportResult runImport(store::TDtmJushoroku &book, const ImportSource &source, c
     if (!addresses.checkBrowseMode() || (photos.isActive() && !photos.checkBrowseMode()))
         throw ImportError(QStringLiteral("編集中の住所を保存できないため、読み込みを始められません。"));
 
-    const std::unique_ptr<RecordStream> records = openRecords(source);
     if (progress)
         progress->setTotal(kProgressSteps);
     ImportResult result;
     {
         store::SqliteTransaction transaction(book.database());
         Classifier classifier(book.database(), options.duplicates);
-        BookWriter writer(book.database(), book.today(), options.photoWidth);
-        SourceRecord read;
-        while (records->next(read)) {
-            const PreviewRow row = classifier.classify(assembleRecord(read, records->handling()));
+        BookWriter writer(book.database(), book.today());
+        PreparedRecords records(openRecords(source), options.photoWidth);
+        while (const PreparedRecord *read = records.next()) {
+            const PreviewRow row = classifier.classify(*read);
             std::optional<qint64> counter;
             if (row.action == PreviewRow::Action::Add) {
-                counter = writer.add(row.record);
-                classifier.added(row.record, *counter);
+                counter = writer.add(read->record, read->utf8);
+                classifier.added(read->keys, *counter);
             } else if (row.action == PreviewRow::Action::Update) {
                 counter = *row.duplicateOf;
-                writer.update(row.record, *counter);
+                writer.update(read->record, read->utf8, *counter);
             }
-            if (counter && row.record.photo.kind == ImportedPhoto::Kind::Jpeg) {
-                if (writer.addPhoto(row.record.photo, *counter))
+            if (counter && read->record.photo.kind == ImportedPhoto::Kind::Jpeg) {
+                if (read->storedPhoto) {
+                    writer.addPhoto(*read->storedPhoto, *counter);
                     ++classifier.counts().photosAdded;
-                else
+                } else {
                     ++classifier.counts().photosLeftOut;
+                }
             }
-            if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, *records)) {
+            if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, records)) {
                 result.counts = classifier.counts();
                 result.cancelled = true;
                 return result; // rolled back with the transaction

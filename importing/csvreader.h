@@ -17,8 +17,9 @@ CsvDelimiter guessDelimiter(const QString &firstText);
 
 // The records of a CSV file one at a time: values in double quotes may hold the
 // separator, line breaks and doubled quotes; CRLF, LF and CR end a line. Every
-// record must have as many values as the first (the header); a record with
-// another count, or a value or record beyond the limits (an unclosed quote
+// record must have as many values as the first (the header), empty values
+// beyond it excepted (they are dropped); a record with another count, or a
+// value or record beyond the limits (an unclosed quote
 // would otherwise swallow the file), throws ImportError naming the record's
 // number and the line it starts on. Empty lines are passed over.
 class CsvReader {
@@ -41,6 +42,8 @@ public:
 
 private:
     bool fill();
+    bool readRecord(QStringList &values);
+    static bool allEmptyFrom(const QStringList &values, qsizetype from);
     [[noreturn]] void fail(const QString &what) const;
 
     Source m_source;

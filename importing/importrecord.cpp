@@ -13,11 +13,21 @@ namespace {
 
 constexpr QChar kFullWidthSpace(u'\u3000');
 
+// Looked up once: every value of every row asks.
 int columnBytes(Target target)
 {
-    const std::u16string_view column = targetInfo(target).column;
-    const store::Column &c = store::jushoLayout().column(QStringView(column.data(), qsizetype(column.size())));
-    return c.type == store::ColumnType::VarChar ? c.size : 0;
+    static const std::array<int, kTargetCount> bytes = [] {
+        std::array<int, kTargetCount> sizes{};
+        for (const TargetInfo &info : allTargets()) {
+            if (info.column.empty())
+                continue;
+            const store::Column &c =
+                store::jushoLayout().column(QStringView(info.column.data(), qsizetype(info.column.size())));
+            sizes[size_t(info.target)] = c.type == store::ColumnType::VarChar ? c.size : 0;
+        }
+        return sizes;
+    }();
+    return bytes[size_t(target)];
 }
 
 QString joined(const QString &first, const QString &second, QStringView separator)

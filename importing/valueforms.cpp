@@ -77,8 +77,34 @@ std::optional<bool> markValue(const QString &text)
     return std::nullopt;
 }
 
+namespace {
+
+// yyyy/mm/dd (the book's own export) or yyyy-mm-dd: read without the general
+// forms' regular expressions, which cost more than the rest of a row.
+std::optional<QDate> plainDate(QStringView t)
+{
+    if (t.size() != 10 || (t[4] != u'-' && t[4] != u'/') || t[7] != t[4])
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const qsizetype starts[3] = {0, 5, 8};
+    const qsizetype lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (qsizetype i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 QDate dateValue(const QString &text)
 {
+    if (const std::optional<QDate> plain = plainDate(text))
+        return *plain;
     const QString t = narrowed(text).section(u' ', 0, 0).section(u'T', 0, 0);
     static const QRegularExpression ymd(QStringLiteral("^(\\d{4})[/.\\-年](\\d{1,2})[/.\\-月](\\d{1,2})日?$"));
     static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));

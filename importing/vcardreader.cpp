@@ -14,7 +14,7 @@ namespace importing {
 
 namespace {
 
-bool startsWithFold(const QByteArray &line)
+bool startsWithFold(QByteArrayView line)
 {
     return !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
 }
@@ -376,12 +376,10 @@ ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
         }
     }
     if (base64) {
-        QByteArray compact;
-        compact.reserve(data.size());
-        for (const char c : data) {
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                compact += c;
-        }
+        QByteArray compact(data.size(), Qt::Uninitialized);
+        const auto end = std::copy_if(data.cbegin(), data.cend(), compact.begin(),
+                                      [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
+        compact.truncate(end - compact.begin());
         auto result = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
         if (!result)
             return {ImportedPhoto::Kind::Other, {}};
@@ -429,7 +427,7 @@ bool VCardReader::fill()
     return true;
 }
 
-bool VCardReader::physicalLine(QByteArray &line)
+bool VCardReader::physicalLine(QByteArrayView &line)
 {
     for (;;) {
         // One pass for whichever line end comes first: searching for each
@@ -440,7 +438,7 @@ bool VCardReader::physicalLine(QByteArray &line)
         const qsizetype end = found == stop ? -1 : qsizetype(found - m_buffer.constData());
         // A CR at the end of the buffer may be followed by its LF in the next piece.
         if (end >= 0 && !(end == m_buffer.size() - 1 && m_buffer[end] == '\r' && !m_ended)) {
-            line = m_buffer.mid(m_pos, end - m_pos);
+            line = QByteArrayView(m_buffer).sliced(m_pos, end - m_pos);
             m_pos = end + 1;
             if (m_buffer[end] == '\r' && m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
                 ++m_pos;
@@ -452,7 +450,7 @@ bool VCardReader::physicalLine(QByteArray &line)
         if (!fill()) {
             if (m_pos >= m_buffer.size())
                 return false;
-            line = m_buffer.mid(m_pos);
+            line = QByteArrayView(m_buffer).sliced(m_pos);
             m_pos = m_buffer.size();
             ++m_line;
             return true;
@@ -462,16 +460,21 @@ bool VCardReader::physicalLine(QByteArray &line)
 
 bool VCardReader::logicalLine(QByteArray &line, int &lineNumber)
 {
-    if (!m_hasPending) {
-        if (!physicalLine(m_pending))
+    if (m_hasPending) {
+        line = std::move(m_pending);
+        lineNumber = m_pendingLine;
+        m_hasPending = false;
+    } else {
+        QByteArrayView first;
+        if (!physicalLine(first))
             return false;
-        m_pendingLine = m_line;
+        line = first.toByteArray();
+        lineNumber = m_line;
     }
-    line = m_pending;
-    lineNumber = m_pendingLine;
-    m_hasPending = false;
     const bool qp = isQuotedPrintableLine(line);
-    QByteArray next;
+    // Continuations are appended from the buffer as they stand: a photo's
+    // value comes in thousands of folded lines.
+    QByteArrayView next;
     while (physicalLine(next)) {
         // A quoted-printable soft break comes first: the next line may begin
         // with a blank that belongs to the value.
@@ -479,9 +482,9 @@ bool VCardReader::logicalLine(QByteArray &line, int &lineNumber)
             line.chop(1);
             line += next;
         } else if (startsWithFold(next)) {
-            line += next.mid(1);
+            line += next.sliced(1);
         } else {
-            m_pending = next;
+            m_pending = next.toByteArray();
             m_pendingLine = m_line;
             m_hasPending = true;
             break;
@@ -514,10 +517,11 @@ bool VCardReader::next(SourceRecord &record)
     for (;;) {
         if (!logicalLine(line, lineNumber))
             throw missingEnd();
-        const QByteArray upper = line.trimmed().toUpper();
-        if (upper == "END:VCARD")
+        // Only a short line can be either; a photo's line is not copied to tell.
+        const QByteArrayView bare = QByteArrayView(line).trimmed();
+        if (bare.compare("END:VCARD", Qt::CaseInsensitive) == 0)
             break;
-        if (upper == "BEGIN:VCARD")
+        if (bare.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0)
             throw missingEnd();
         const std::optional<Property> parsed = parseProperty(line);
         if (!parsed)

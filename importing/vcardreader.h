@@ -28,7 +28,8 @@ public:
     static constexpr qsizetype kMaxLineBytes = qsizetype(96) << 20;
 
 private:
-    bool physicalLine(QByteArray &line);
+    // The next line as it stands in the buffer, valid until the next call.
+    bool physicalLine(QByteArrayView &line);
     bool logicalLine(QByteArray &line, int &lineNumber);
     bool fill();
 

@@ -138,6 +138,11 @@ void SqliteStatement::bind(int index, const QVariant &value)
         sqlite3_bind_text(m_stmt, index, text, int(sizeof text), SQLITE_TRANSIENT);
         break;
     }
+    case QMetaType::QString:
+        // Read in place: a copy would touch the text's shared count, which
+        // another thread may have written last.
+        bindText(index, *static_cast<const QString *>(value.constData()));
+        break;
     default:
         bindText(index, value.toString());
         break;
@@ -148,6 +153,13 @@ void SqliteStatement::bindText(int index, const QString &value)
 {
     const QByteArray text = value.toUtf8();
     sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
+}
+
+void SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
+{
+    // An empty view may have no data; SQLite takes a null pointer for NULL.
+    sqlite3_bind_text64(m_stmt, index, utf8.data() ? utf8.data() : "", sqlite3_uint64(utf8.size()), SQLITE_STATIC,
                         SQLITE_UTF8);
 }
 

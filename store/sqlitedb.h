@@ -51,6 +51,9 @@ public:
 
     void bind(int index, const QVariant &value); // 1-based
     void bindText(int index, const QString &value);
+    // UTF-8 text that is not copied: the bytes must stay as they are until
+    // the statement has run (a writer of many rows converts them elsewhere).
+    void bindUtf8(int index, QByteArrayView utf8);
     void bindInt(int index, qint64 value);
     void bindNull(int index);
 

@@ -1,12 +1,15 @@
 // Times the import of addresses against the sqlite3 shell loading the same
 // rows: 100,000 addresses of Harunire's own CSV export, and 10,000 vCards
-// each with a photo (the shell loads the same addresses from CSV; the photos
-// have no counterpart there, so that row shows what they cost). Each side
+// each with a photo (the shell loads the same addresses from CSV and the same
+// JPEG files into the photo table with readfile(); it checks nothing, where
+// the import decodes every photo before it stores it). Each side
 // runs in a process of its own under /usr/bin/time -v, for its peak memory;
 // the sides alternate round by round.
 //
 // usage: import_bench [csv records] [vcards] [rounds]
 //        import_bench --import-only <file> <data directory>   (one side, run by the bench)
+//        import_bench --write-files <folder> [csv records] [vcards]
+//            (export.csv, cards.vcf and cards.csv kept there, for a profiler)
 #include "bench/support/benchaddressbook.h"
 #include "bench/support/benchmeasures.h"
 #include "importing/addressimport.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -65,19 +69,24 @@ Run timed(const QString &program, const QStringList &arguments)
     return run;
 }
 
-// An empty address table file of the book's layout and its index, for the
-// shell to load into.
-void makeEmptyTable(const QString &path)
+// Empty address and photo table files of the book's layouts, for the shell
+// to load into.
+void makeEmptyTables(const QString &addresses, const QString &photos)
 {
-    QFile::remove(path);
-    store::SqliteDb db(path);
+    QFile::remove(addresses);
+    QFile::remove(photos);
+    store::SqliteDb db(addresses);
     db.exec(store::jushoLayout().createTableSql(QStringLiteral("main")));
     db.exec(store::jushoLayout().createIndexSql(QStringLiteral("main")));
+    store::SqliteDb photoDb(photos);
+    photoDb.exec(store::gazouLayout().createTableSql(QStringLiteral("main")));
+    photoDb.exec(store::gazouLayout().createIndexSql(QStringLiteral("main")));
 }
 
-// vCards of the first addresses of a CSV export, each with a photo; the
-// same addresses as CSV for the shell.
-void writeCards(const QString &exportCsv, int count, const QString &cards, const QString &sameRows)
+// vCards of the first addresses of a CSV export, each with a photo; for the
+// shell the same addresses as CSV, and the photos as files with a list of them.
+void writeCards(const QString &exportCsv, int count, const QString &cards, const QString &sameRows,
+                const QString &photoList)
 {
     const importing::ImportSource source = importing::inspectFile(exportCsv);
     const auto records = importing::openRecords(source);
@@ -85,6 +94,9 @@ void writeCards(const QString &exportCsv, int count, const QString &cards, const
     out.open(QIODevice::WriteOnly);
     QFile rows(sameRows);
     rows.open(QIODevice::WriteOnly);
+    QFile list(photoList);
+    list.open(QIODevice::WriteOnly);
+    const QDir photoDir = QFileInfo(photoList).dir();
     QFile in(exportCsv);
     in.open(QIODevice::ReadOnly);
     rows.write(in.readLine()); // the export's header
@@ -92,7 +104,13 @@ void writeCards(const QString &exportCsv, int count, const QString &cards, const
     importing::SourceRecord read;
     for (int i = 0; i < count && records->next(read); ++i) {
         picture.fill(QColor::fromHsv(i % 360, 120, 200));
-        const QByteArray photo = photos::encodeJpeg(picture).toBase64();
+        const QByteArray jpeg = photos::encodeJpeg(picture);
+        const QString photoFile = photoDir.filePath(QStringLiteral("photo%1.jpg").arg(i + 1));
+        QFile file(photoFile);
+        file.open(QIODevice::WriteOnly);
+        file.write(jpeg);
+        list.write(QByteArray::number(i + 1) + ',' + photoFile.toUtf8() + '\n');
+        const QByteArray photo = jpeg.toBase64();
         const importing::ImportRecord r = importing::assembleRecord(read, importing::ValueHandling::Verbatim);
         using importing::Target;
         const auto text = [&](Target t) { return r.text(t).replace(u';', QStringLiteral("\\;")).replace(u'\n', QStringLiteral("\\n")).toUtf8(); };
@@ -125,11 +143,16 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"--import-only")
         return importOnly(args[2], args[3]);
-    const int csvRecords = args.size() > 1 ? args[1].toInt() : 100000;
-    const int cards = args.size() > 2 ? args[2].toInt() : 10000;
-    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
+    const bool keepFiles = args.size() > 2 && args[1] == u"--write-files";
+    const QStringList counts = keepFiles ? args.mid(2) : args;
+    const int csvRecords = counts.size() > 1 ? counts[1].toInt() : 100000;
+    const int cards = counts.size() > 2 ? counts[2].toInt() : 10000;
+    const int rounds = counts.size() > 3 ? counts[3].toInt() : 3;
 
-    QTemporaryDir work;
+    QTemporaryDir temporary;
+    if (keepFiles)
+        QDir().mkpath(args[2]);
+    const QDir work(keepFiles ? args[2] : temporary.path());
     const QString source = bench::usePrivateProfile(work.filePath(QStringLiteral("profile")));
     bench::fillAddressBook(source, csvRecords);
     const QString exportCsv = work.filePath(QStringLiteral("export.csv"));
@@ -143,19 +166,26 @@ int main(int argc, char **argv)
     }
     const QString cardFile = work.filePath(QStringLiteral("cards.vcf"));
     const QString cardRows = work.filePath(QStringLiteral("cards.csv"));
-    writeCards(exportCsv, cards, cardFile, cardRows);
+    QDir(work.filePath(QStringLiteral("photos"))).removeRecursively();
+    QDir().mkpath(work.filePath(QStringLiteral("photos")));
+    const QString photoList = work.filePath(QStringLiteral("photos/list.csv"));
+    writeCards(exportCsv, cards, cardFile, cardRows, photoList);
+    if (keepFiles)
+        return 0;
 
     const QString self = QCoreApplication::applicationFilePath();
     Row table[] = {{"CSV (own export)", csvRecords, {}, {}}, {"vCard with photos", cards, {}, {}}};
-    const QString files[][2] = {{exportCsv, exportCsv}, {cardFile, cardRows}};
+    const QStringList shellFiles[] = {{exportCsv}, {cardRows, photoList}};
+    const QString files[] = {exportCsv, cardFile};
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < std::size(table); ++i) {
             const QString book = work.filePath(QStringLiteral("book%1").arg(round * 2 + int(i)));
             QDir().mkpath(book);
-            const Run ours = timed(self, {QStringLiteral("--import-only"), files[i][0], book});
+            const Run ours = timed(self, {QStringLiteral("--import-only"), files[i], book});
             const QString db = work.filePath(QStringLiteral("shell.db"));
-            makeEmptyTable(db);
-            const Run shell = timed(QStringLiteral(HARUNIRE_SQLITE_IMPORT_SCRIPT), {db, files[i][1]});
+            const QString photoDb = work.filePath(QStringLiteral("shell-photos.db"));
+            makeEmptyTables(db, photoDb);
+            const Run shell = timed(QStringLiteral(HARUNIRE_SQLITE_IMPORT_SCRIPT), QStringList{db, photoDb} + shellFiles[i]);
             if (!ours.ok || !shell.ok)
                 return 1;
             table[i].ours.push_back(ours.ms);

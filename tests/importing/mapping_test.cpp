@@ -47,6 +47,7 @@ TEST(ValueForms, DatesOfTheUsualForms)
         {"1980/2/3", QDate(1980, 2, 3)}, {"1980-02-03", QDate(1980, 2, 3)}, {"19800203", QDate(1980, 2, 3)},
         {"2/3/1980", QDate(1980, 2, 3)}, {"1980年2月3日", QDate(1980, 2, 3)}, {"1980-02-03T00:00:00Z", QDate(1980, 2, 3)},
         {"--0203", QDate()},            {"0/0/00", QDate()},                {"1980/2/30", QDate()},
+        {"1980-02-30", QDate()},        {"1980-0２-03", QDate(1980, 2, 3)},   {"198０-02-0x", QDate()},
     };
     for (const auto &[given, expected] : cases)
         EXPECT_EQ(dateValue(QString::fromUtf8(given)), expected) << given;
@@ -173,9 +174,8 @@ TEST(CsvMapping, ReadsTheExportsOfRealPrograms)
         {"folkerkinzel-contacts-io/Outlook365.csv", CsvPreset::Outlook, 6, "Jorgensen　Anita"},
         {"thunderbird/export.csv", CsvPreset::Thunderbird, 2, "contact number one"},
         {"thunderbird/utf16_addressbook.csv", CsvPreset::Thunderbird, 1, nullptr},
-        // Google writes one value more in the row than its header names.
-        {"folkerkinzel-contacts-io/GoogleCreatedOutlook.csv", CsvPreset::Outlook, 0, nullptr,
-         "2 行目（ファイルの 2 行目から）の値の数（89）が見出しの列の数（88）と違います。"},
+        // Google ends each row with a separator: one empty value more than its header names.
+        {"folkerkinzel-contacts-io/GoogleCreatedOutlook.csv", CsvPreset::Outlook, 1, "Mustermann　Max"},
     };
     for (const Sample &s : cases) {
         SCOPED_TRACE(s.file);

@@ -34,10 +34,10 @@ std::vector<QStringList> readAll(const QString &text, CsvDelimiter delimiter = C
     return records;
 }
 
-QString errorOf(const QString &text)
+QString errorOf(const QString &text, int piece = 3)
 {
     try {
-        readAll(text);
+        readAll(text, CsvDelimiter::Comma, piece);
     } catch (const ImportError &e) {
         return e.message();
     }
@@ -79,10 +79,30 @@ TEST(CsvReader, ARecordWithAnotherCountOfValuesNamesItsRowAndLine)
     EXPECT_EQ(message, QStringLiteral("3 行目（ファイルの 4 行目から）の値の数（3）が見出しの列の数（2）と違います。"));
 }
 
-TEST(CsvReader, AnUnclosedQuoteIsReported)
+TEST(CsvReader, EmptyValuesBeyondTheHeaderAreDroppedAndOthersRefused)
 {
-    EXPECT_EQ(errorOf(QStringLiteral("a,b\n1,\"open\n")),
-              QStringLiteral("2 行目（ファイルの 2 行目から）の引用符（\"）が閉じられていません。"));
+    // Google's Outlook CSV ends every row with a separator.
+    const auto records = readAll(QStringLiteral("a,b\n1,2,\n\"3\",\"4\",,\"\"\n"));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1], (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(records[2], (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(errorOf(QStringLiteral("a,b\n1,2,,x\n")),
+              QStringLiteral("2 行目（ファイルの 2 行目から）の値の数（4）が見出しの列の数（2）と違います。"));
+    EXPECT_EQ(errorOf(QStringLiteral("a,b,c\n1,2\n")),
+              QStringLiteral("2 行目（ファイルの 2 行目から）の値の数（2）が見出しの列の数（3）と違います。"));
+}
+
+TEST(CsvReader, InputBeyondTheLimitsIsReported)
+{
+    const QString open = QStringLiteral("a\n\"") + QString(CsvReader::kMaxRecordChars, u'x') + u'\n';
+    const QString many = QStringLiteral("a\n") + QString(CsvReader::kMaxValues + 1, u',') + u'\n';
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("a,b\n1,\"open\n"), QStringLiteral("2 行目（ファイルの 2 行目から）の引用符（\"）が閉じられていません。")},
+        {open, QStringLiteral("2 行目（ファイルの 2 行目から）が長すぎます（引用符が閉じられていないかもしれません）。")},
+        {many, QStringLiteral("2 行目（ファイルの 2 行目から）の値が多すぎます。")},
+    };
+    for (const auto &[text, message] : cases)
+        EXPECT_EQ(errorOf(text, 64 * 1024), message) << text.left(20).toStdString();
 }
 
 TEST(CsvReader, GuessesTheSeparatorFromTheFirstLine)
