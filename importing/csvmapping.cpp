@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <algorithm>
 #include <utility>
 
 namespace importing {
@@ -75,36 +76,55 @@ constexpr NameRule kGoogleNames[] = {
     {u"given name yomi", T::FirstNameReading}, {u"family name yomi", T::LastNameReading},
     {u"phonetic first name", T::FirstNameReading}, {u"phonetic last name", T::LastNameReading},
     {u"birthday", T::Tanjobi}, {u"notes", T::Bikou}, {u"gender", T::Seibetu},
-    {u"e-mail 1 - value", T::EMail}, {u"phone 1 - value", T::TelNumber}, {u"phone 2 - value", T::KeitaiNumber},
-    {u"address 1 - postal code", T::YubinBango}, {u"address 1 - region", T::HomePrefecture},
-    {u"address 1 - city", T::HomeCity}, {u"address 1 - street", T::HomeTown},
-    {u"address 1 - extended address", T::HomeBuilding},
-    {u"address 2 - postal code", T::KaishaYubin}, {u"address 2 - region", T::WorkPrefecture},
-    {u"address 2 - city", T::WorkCity}, {u"address 2 - street", T::WorkTown},
-    {u"address 2 - extended address", T::WorkBuilding},
     {u"organization 1 - name", T::Kaishamei}, {u"organization name", T::Kaishamei},
     {u"organization 1 - yomi name", T::KaishaHurigana}, {u"organization 1 - title", T::Yakushokumei},
     {u"organization title", T::Yakushokumei}, {u"organization 1 - department", T::Busho1},
     {u"organization department", T::Busho1},
 };
 
+// Google numbers its groups of columns ("Phone 3 - Value", "Address 2 - City")
+// as far as the contacts need: # stands for any number. The first address is
+// taken as the home one and the second as the workplace, unless its Type says.
+struct NumberedRule {
+    const char16_t *name;
+    Target first, second, further;
+};
+
+constexpr NumberedRule kGoogleNumberedNames[] = {
+    {u"phone # - type", T::PhoneKind, T::PhoneKind, T::PhoneKind},
+    {u"phone # - value", T::TelNumber, T::TelNumber, T::TelNumber},
+    {u"e-mail # - value", T::EMail, T::EMail, T::EMail},
+    {u"address # - type", T::AddressKind, T::AddressKind, T::AddressKind},
+    {u"address # - postal code", T::YubinBango, T::KaishaYubin, T::OtherPostalCode},
+    {u"address # - region", T::HomePrefecture, T::WorkPrefecture, T::OtherPrefecture},
+    {u"address # - city", T::HomeCity, T::WorkCity, T::OtherCity},
+    {u"address # - street", T::HomeTown, T::WorkTown, T::OtherTown},
+    {u"address # - extended address", T::HomeBuilding, T::WorkBuilding, T::OtherBuilding},
+};
+
 constexpr NameRule kOutlookNames[] = {
     {u"first name", T::FirstName}, {u"last name", T::LastName}, {u"given yomi", T::FirstNameReading},
-    {u"surname yomi", T::LastNameReading}, {u"e-mail address", T::EMail}, {u"home street", T::HomeTown},
+    {u"surname yomi", T::LastNameReading}, {u"e-mail address", T::EMail}, {u"e-mail 2 address", T::EMail},
+    {u"e-mail 3 address", T::EMail}, {u"home street", T::HomeTown},
     {u"home street 2", T::HomeBuilding}, {u"home street 3", T::HomeBuilding}, {u"home city", T::HomeCity},
     {u"home state", T::HomePrefecture}, {u"home postal code", T::YubinBango}, {u"business street", T::WorkTown},
     {u"business street 2", T::WorkBuilding}, {u"business street 3", T::WorkBuilding},
     {u"business city", T::WorkCity}, {u"business state", T::WorkPrefecture},
-    {u"business postal code", T::KaishaYubin}, {u"company", T::Kaishamei}, {u"company yomi", T::KaishaHurigana},
+    {u"business postal code", T::KaishaYubin}, {u"other street", T::OtherTown},
+    {u"other street 2", T::OtherBuilding}, {u"other street 3", T::OtherBuilding}, {u"other city", T::OtherCity},
+    {u"other state", T::OtherPrefecture}, {u"other postal code", T::OtherPostalCode}, {u"company", T::Kaishamei}, {u"company yomi", T::KaishaHurigana},
     {u"department", T::Busho1}, {u"job title", T::Yakushokumei}, {u"home phone", T::TelNumber},
-    {u"mobile phone", T::KeitaiNumber}, {u"business phone", T::KaishaTelNumber},
-    {u"business fax", T::KaishaFaxNumber}, {u"home fax", T::FaxNumber}, {u"birthday", T::Tanjobi},
+    {u"home phone 2", T::TelNumber}, {u"other phone", T::TelNumber}, {u"primary phone", T::TelNumber},
+    {u"mobile phone", T::KeitaiNumber}, {u"car phone", T::KeitaiNumber}, {u"business phone", T::KaishaTelNumber},
+    {u"business phone 2", T::KaishaTelNumber}, {u"company main phone", T::KaishaTelNumber},
+    {u"business fax", T::KaishaFaxNumber}, {u"home fax", T::FaxNumber}, {u"other fax", T::FaxNumber},
+    {u"birthday", T::Tanjobi},
     {u"notes", T::Bikou}, {u"gender", T::Seibetu},
 };
 
 constexpr NameRule kThunderbirdNames[] = {
     {u"display name", T::Simei}, {u"first name", T::FirstName}, {u"last name", T::LastName},
-    {u"primary email", T::EMail}, {u"work phone", T::KaishaTelNumber}, {u"home phone", T::TelNumber},
+    {u"primary email", T::EMail}, {u"secondary email", T::EMail}, {u"work phone", T::KaishaTelNumber}, {u"home phone", T::TelNumber},
     {u"fax number", T::FaxNumber}, {u"mobile number", T::KeitaiNumber}, {u"home address", T::HomeTown},
     {u"home address 2", T::HomeBuilding}, {u"home city", T::HomeCity}, {u"home state", T::HomePrefecture},
     {u"home zipcode", T::YubinBango}, {u"work address", T::WorkTown}, {u"work address 2", T::WorkBuilding},
@@ -120,6 +140,25 @@ std::optional<Target> lookUp(const NameRule (&rules)[N], const QString &key)
     for (const NameRule &rule : rules) {
         if (headerKey(QString::fromUtf16(rule.name)) == key)
             return rule.target;
+    }
+    return std::nullopt;
+}
+
+// A numbered name: the number is taken out and the rule of its name looked up.
+template <size_t N>
+std::optional<Target> lookUpNumbered(const NumberedRule (&rules)[N], const QString &key)
+{
+    const qsizetype start = std::find_if(key.begin(), key.end(), [](QChar c) { return c.isDigit(); }) - key.begin();
+    qsizetype end = start;
+    while (end < key.size() && key[end].isDigit())
+        ++end;
+    const int number = key.mid(start, end - start).toInt();
+    if (number <= 0)
+        return std::nullopt;
+    const QString name = key.left(start) + u'#' + key.mid(end);
+    for (const NumberedRule &rule : rules) {
+        if (headerKey(QString::fromUtf16(rule.name)) == name)
+            return number == 1 ? rule.first : number == 2 ? rule.second : rule.further;
     }
     return std::nullopt;
 }
@@ -164,6 +203,35 @@ QString settingName(const QStringList &header)
 {
     const QByteArray joined = header.join(QChar(0x1F)).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(joined, QCryptographicHash::Sha1).toHex().left(20));
+}
+
+const QString kGoogleSeparator = QStringLiteral(" ::: ");
+
+// Google's cell of several values, each taken as if it came in a column of
+// its own. The kinds of a telephone's Type go one to each of the numbers of
+// its Value (Google writes one kind for numbers that share it): the first at
+// the Type's own place, the others before the numbers they belong to.
+void takeGoogleCells(const CsvMapping &mapping, const QStringList &values, SourceRecord &record)
+{
+    QStringList phoneKinds;
+    for (size_t i = 0; i < mapping.columns.size() && qsizetype(i) < values.size(); ++i) {
+        const Target target = mapping.columns[i];
+        if (target == Target::Ignore)
+            continue;
+        const QStringList cell = values[qsizetype(i)].split(kGoogleSeparator);
+        if (target == Target::PhoneKind) {
+            phoneKinds = cell;
+            record.values.emplace_back(target, cell.first());
+            continue;
+        }
+        for (qsizetype v = 0; v < cell.size(); ++v) {
+            if (v > 0 && isPhoneField(target) && !phoneKinds.isEmpty())
+                record.values.emplace_back(Target::PhoneKind, phoneKinds[std::min(v, phoneKinds.size() - 1)]);
+            record.values.emplace_back(target, cell[v]);
+        }
+        if (isPhoneField(target))
+            phoneKinds.clear();
+    }
 }
 
 const QString kSettingsSection = QStringLiteral("ImportMapping");
@@ -241,7 +309,9 @@ CsvMapping mappingFor(CsvPreset preset, const QStringList &header)
                 target = lookUpFieldName(key);
             break;
         case CsvPreset::Google:
-            target = lookUp(kGoogleNames, key);
+            target = lookUpNumbered(kGoogleNumberedNames, key);
+            if (!target)
+                target = lookUp(kGoogleNames, key);
             break;
         case CsvPreset::Outlook:
             target = lookUp(kOutlookNames, key);
@@ -266,18 +336,16 @@ SourceRecord mappedRecord(const CsvMapping &mapping, const QStringList &values, 
 {
     SourceRecord record;
     record.number = number;
+    if (mapping.preset == CsvPreset::Google) {
+        takeGoogleCells(mapping, values, record);
+        return record;
+    }
     const qsizetype count = std::min<qsizetype>(values.size(), qsizetype(mapping.columns.size()));
     record.values.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const Target target = mapping.columns[size_t(i)];
-        if (target == Target::Ignore)
-            continue;
-        QString value = values[i];
-        if (mapping.preset == CsvPreset::Google) {
-            if (const qsizetype more = value.indexOf(QStringLiteral(" ::: ")); more >= 0)
-                value.truncate(more);
-        }
-        record.values.emplace_back(target, std::move(value));
+        if (target != Target::Ignore)
+            record.values.emplace_back(target, values[i]);
     }
     return record;
 }

@@ -47,7 +47,8 @@ CsvPreset presetForHeader(const QStringList &header);
 CsvMapping mappingFor(CsvPreset preset, const QStringList &header);
 
 // A record of the file through the mapping. Google writes several values
-// in one cell joined by " ::: "; only the first is taken.
+// in one cell joined by " ::: "; each is taken as if it had a column of its
+// own (the stored field takes the first, 備考 the others).
 SourceRecord mappedRecord(const CsvMapping &mapping, const QStringList &values, int number);
 
 // The mapping last used for a file of this header, from the settings; nothing

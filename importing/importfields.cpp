@@ -1,6 +1,7 @@
 #include "importfields.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace importing {
 
@@ -61,6 +62,13 @@ constexpr std::array<TargetInfo, kTargetCount> kTargets{{
     {T::BirthYear, u"", u"誕生日の年", u"BirthYear", K::Text},
     {T::BirthMonth, u"", u"誕生日の月", u"BirthMonth", K::Text},
     {T::BirthDay, u"", u"誕生日の日", u"BirthDay", K::Text},
+    {T::PhoneKind, u"", u"電話の種類（次の列の電話）", u"PhoneKind", K::Text},
+    {T::AddressKind, u"", u"住所の種類（次の列からの住所）", u"AddressKind", K::Text},
+    {T::OtherPostalCode, u"", u"その他の住所（郵便番号）", u"OtherPostalCode", K::PostalCode},
+    {T::OtherPrefecture, u"", u"その他の住所（都道府県）", u"OtherPrefecture", K::Text},
+    {T::OtherCity, u"", u"その他の住所（市区町村）", u"OtherCity", K::Text},
+    {T::OtherTown, u"", u"その他の住所（町域・番地）", u"OtherTown", K::Text},
+    {T::OtherBuilding, u"", u"その他の住所（建物）", u"OtherBuilding", K::Text},
 }};
 
 constexpr bool inTargetOrder()
@@ -73,6 +81,29 @@ constexpr bool inTargetOrder()
 }
 static_assert(inTargetOrder(), "kTargets must list the targets in the order of Target");
 
+constexpr Target kPhoneFields[] = {T::TelNumber, T::KeitaiNumber, T::FaxNumber, T::KaishaTelNumber,
+                                   T::KaishaFaxNumber};
+
+struct AddressTarget {
+    Target target;
+    AddressSlot slot;
+};
+
+using P = Place;
+using A = AddressPart;
+constexpr AddressTarget kAddressTargets[] = {
+    {T::YubinBango, {P::Home, A::PostalCode}},      {T::HomePrefecture, {P::Home, A::Prefecture}},
+    {T::HomeCity, {P::Home, A::City}},              {T::HomeTown, {P::Home, A::Town}},
+    {T::HomeBuilding, {P::Home, A::Building}},      {T::Jusho1, {P::Home, A::Line1}},
+    {T::Jusho2, {P::Home, A::Line2}},               {T::KaishaYubin, {P::Work, A::PostalCode}},
+    {T::WorkPrefecture, {P::Work, A::Prefecture}},  {T::WorkCity, {P::Work, A::City}},
+    {T::WorkTown, {P::Work, A::Town}},              {T::WorkBuilding, {P::Work, A::Building}},
+    {T::KaishaJusho1, {P::Work, A::Line1}},         {T::KaishaJusho2, {P::Work, A::Line2}},
+    {T::OtherPostalCode, {P::Other, A::PostalCode}}, {T::OtherPrefecture, {P::Other, A::Prefecture}},
+    {T::OtherCity, {P::Other, A::City}},            {T::OtherTown, {P::Other, A::Town}},
+    {T::OtherBuilding, {P::Other, A::Building}},
+};
+
 } // namespace
 
 const TargetInfo &targetInfo(Target target)
@@ -83,6 +114,29 @@ const TargetInfo &targetInfo(Target target)
 const std::array<TargetInfo, kTargetCount> &allTargets()
 {
     return kTargets;
+}
+
+bool isPhoneField(Target target)
+{
+    return std::find(std::begin(kPhoneFields), std::end(kPhoneFields), target) != std::end(kPhoneFields);
+}
+
+std::optional<AddressSlot> addressSlot(Target target)
+{
+    for (const AddressTarget &a : kAddressTargets) {
+        if (a.target == target)
+            return a.slot;
+    }
+    return std::nullopt;
+}
+
+std::optional<Target> addressTarget(AddressSlot slot)
+{
+    for (const AddressTarget &a : kAddressTargets) {
+        if (a.slot.place == slot.place && a.slot.part == slot.part)
+            return a.target;
+    }
+    return std::nullopt;
 }
 
 std::optional<Target> targetForKey(QStringView key)

@@ -67,9 +67,20 @@ enum class Target : std::uint8_t {
     BirthYear,
     BirthMonth,
     BirthDay,
+    // What the next telephone column holds (Google's "Phone 1 - Type"), and
+    // what the address whose parts follow is (Google's "Address 1 - Type").
+    PhoneKind,
+    AddressKind,
+    // An address beyond home and workplace: the book has no field for it,
+    // it goes into 備考 as one line.
+    OtherPostalCode,
+    OtherPrefecture,
+    OtherCity,
+    OtherTown,
+    OtherBuilding,
 };
 
-inline constexpr int kTargetCount = int(Target::BirthDay) + 1;
+inline constexpr int kTargetCount = int(Target::OtherBuilding) + 1;
 
 // How a value is put into the form the card keeps.
 enum class ValueKind {
@@ -99,5 +110,23 @@ const TargetInfo &targetInfo(Target target);
 const std::array<TargetInfo, kTargetCount> &allTargets();
 std::optional<Target> targetForKey(QStringView key);
 inline bool isStoredField(Target target) { return !targetInfo(target).column.empty(); }
+
+// The telephone fields: a PhoneKind before one of them may send its value to another.
+bool isPhoneField(Target target);
+
+// The three addresses a contact may have; the book holds the first two.
+enum class Place : std::uint8_t { Home, Work, Other };
+enum class AddressPart : std::uint8_t { PostalCode, Prefecture, City, Town, Building, Line1, Line2 };
+inline constexpr int kAddressPartCount = int(AddressPart::Line2) + 1;
+
+struct AddressSlot {
+    Place place;
+    AddressPart part;
+};
+// Where an address target belongs; nothing for a target that is no address part.
+std::optional<AddressSlot> addressSlot(Target target);
+// The target of a part of the home or work address (an other address has no
+// lines of its own: nothing).
+std::optional<Target> addressTarget(AddressSlot slot);
 
 } // namespace importing

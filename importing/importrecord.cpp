@@ -1,11 +1,16 @@
 #include "importrecord.h"
 
+#include "contactkind.h"
 #include "valueforms.h"
 #include "store/addresslayouts.h"
 #include "store/cp932.h"
 #include "store/dtmjushoroku.h"
 
 #include <QDate>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace importing {
 
@@ -46,6 +51,241 @@ struct Gathered {
     QStringList extraJointNames;
     bool jointNameTaken = false;
 };
+
+QString captionOf(Target target)
+{
+    const std::u16string_view caption = targetInfo(target).caption;
+    return QString::fromUtf16(caption.data(), qsizetype(caption.size()));
+}
+
+// The fields a contact may have several of while the book holds one: the
+// first is stored, the others go into 備考 so that none is lost.
+bool isContactField(Target target)
+{
+    return isPhoneField(target) || target == Target::EMail;
+}
+
+// Where the kind written before a telephone sends it.
+Target phoneTarget(Target mapped, const std::optional<ContactKind> &kind)
+{
+    if (!kind)
+        return mapped;
+    if (kind->mobile)
+        return Target::KeitaiNumber;
+    if (kind->fax)
+        return kind->place == KindPlace::Work ? Target::KaishaFaxNumber : Target::FaxNumber;
+    switch (kind->place) {
+    case KindPlace::Work:
+        return Target::KaishaTelNumber;
+    case KindPlace::Home:
+        return Target::TelNumber;
+    case KindPlace::Unsaid:
+        return mapped;
+    }
+    return mapped;
+}
+
+// A building in two columns (Outlook's Street 2 and Street 3) is joined;
+// any other part keeps its first value.
+void putPart(QString &into, const QString &value, AddressPart part)
+{
+    if (into.isEmpty())
+        into = value;
+    else if (part == AddressPart::Building)
+        into = joined(into, value, u" ");
+}
+
+using AddressParts = std::array<QString, kAddressPartCount>;
+
+bool isEmpty(const AddressParts &parts)
+{
+    return std::all_of(parts.begin(), parts.end(), [](const QString &p) { return p.isEmpty(); });
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+}
+
+// An address the book has no field for, as one line of 備考.
+QString addressNote(const AddressParts &parts, ValueHandling handling)
+{
+    const auto at = [&](AddressPart part) { return oneLine(parts[size_t(part)]); };
+    const QString code = handling == ValueHandling::Normalise ? postalCodeForm(at(AddressPart::PostalCode))
+                                                              : at(AddressPart::PostalCode);
+    const QString line1 = at(AddressPart::Line1).isEmpty()
+                              ? at(AddressPart::Prefecture) + at(AddressPart::City) + at(AddressPart::Town)
+                              : at(AddressPart::Line1);
+    QStringList pieces{code.isEmpty() ? QString() : QStringLiteral("〒") + code, line1,
+                       joined(at(AddressPart::Line2), at(AddressPart::Building), u" ")};
+    pieces.removeAll(QString());
+    return QStringLiteral("住所: ") + pieces.join(u' ');
+}
+
+// The parts an AddressKind value begins, up to the next one.
+struct AddressGroup {
+    KindPlace kind = KindPlace::Unsaid;
+    std::optional<Place> mapped; // where its first part was assigned
+    AddressParts parts{};
+    // Where its line goes in 備考: the notes keep the file's order.
+    qsizetype noteIndex = 0;
+};
+
+// Takes a record's values in the file's order: a kind applies to what follows it.
+class Gatherer {
+public:
+    explicit Gatherer(ValueHandling handling) : m_handling(handling) {}
+    void take(Target target, const QString &raw);
+    Gathered finish();
+
+private:
+    void takeValue(Target target, const QString &value);
+    void takeContact(Target target, const QString &value);
+    void takeAddressPart(Target target, AddressSlot slot, const QString &value);
+    void settleGroup();
+    Place destination(const AddressGroup &group) const;
+    bool holdsAddress(Place place) const;
+    QString &field(Target target) { return m_g.first[size_t(target)]; }
+
+    ValueHandling m_handling;
+    Gathered m_g;
+    std::optional<ContactKind> m_phoneKind; // for the next telephone
+    std::optional<AddressGroup> m_group;
+    AddressGroup m_otherAddress; // the parts of an other address outside any group
+    std::array<QStringList, kTargetCount> m_contactValues{};
+};
+
+void Gatherer::take(Target target, const QString &raw)
+{
+    const QString value = m_handling == ValueHandling::Verbatim ? raw : raw.trimmed();
+    // A kind belongs to the column after it even when either is empty: an
+    // empty value must not hand its kind on to the next telephone or address.
+    if (target == Target::PhoneKind) {
+        m_phoneKind = contactKind(value);
+        return;
+    }
+    if (target == Target::AddressKind) {
+        settleGroup();
+        m_group = AddressGroup{contactKind(value).place, std::nullopt, {}, m_g.notes.size()};
+        return;
+    }
+    if (isPhoneField(target))
+        target = phoneTarget(target, std::exchange(m_phoneKind, std::nullopt));
+    if (target != Target::Ignore && !value.isEmpty())
+        takeValue(target, value);
+}
+
+void Gatherer::takeValue(Target target, const QString &value)
+{
+    if (target == Target::Bikou) {
+        m_g.notes << value;
+    } else if (target == Target::ExtraJointName || (target == Target::Renmei && m_g.jointNameTaken)) {
+        m_g.extraJointNames << value;
+    } else if (isContactField(target)) {
+        takeContact(target, value);
+    } else if (const std::optional<AddressSlot> slot = addressSlot(target)) {
+        takeAddressPart(target, *slot, value);
+    } else if (field(target).isEmpty()) {
+        field(target) = value;
+        if (target == Target::Renmei)
+            m_g.jointNameTaken = true;
+    }
+}
+
+void Gatherer::takeContact(Target target, const QString &value)
+{
+    QStringList &values = m_contactValues[size_t(target)];
+    if (values.contains(value))
+        return;
+    values << value;
+    if (values.size() == 1)
+        field(target) = value;
+    else
+        m_g.notes << captionOf(target) + QStringLiteral(": ") + oneLine(value);
+}
+
+void Gatherer::takeAddressPart(Target target, AddressSlot slot, const QString &value)
+{
+    if (m_group) {
+        if (!m_group->mapped)
+            m_group->mapped = slot.place;
+        putPart(m_group->parts[size_t(slot.part)], value, slot.part);
+    } else if (slot.place == Place::Other) {
+        if (isEmpty(m_otherAddress.parts))
+            m_otherAddress.noteIndex = m_g.notes.size();
+        putPart(m_otherAddress.parts[size_t(slot.part)], value, slot.part);
+    } else {
+        putPart(field(target), value, slot.part);
+    }
+}
+
+bool Gatherer::holdsAddress(Place place) const
+{
+    for (int p = 0; p < kAddressPartCount; ++p) {
+        const std::optional<Target> target = addressTarget({place, AddressPart(p)});
+        if (target && !m_g.first[size_t(*target)].isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The kind's place, else where the parts were assigned; an address already
+// taken sends a group of no stated place to the other one, else into 備考.
+Place Gatherer::destination(const AddressGroup &group) const
+{
+    Place chosen = group.mapped.value_or(Place::Other);
+    switch (group.kind) {
+    case KindPlace::Home:
+        chosen = Place::Home;
+        break;
+    case KindPlace::Work:
+        chosen = Place::Work;
+        break;
+    case KindPlace::Unsaid:
+        break;
+    }
+    if (chosen == Place::Other || !holdsAddress(chosen))
+        return chosen;
+    const Place second = chosen == Place::Home ? Place::Work : Place::Home;
+    if (group.kind == KindPlace::Unsaid && !holdsAddress(second))
+        return second;
+    return Place::Other;
+}
+
+void Gatherer::settleGroup()
+{
+    if (!m_group)
+        return;
+    const AddressGroup group = *std::exchange(m_group, std::nullopt);
+    if (isEmpty(group.parts))
+        return;
+    const Place place = destination(group);
+    if (place == Place::Other) {
+        m_g.notes.insert(group.noteIndex, addressNote(group.parts, m_handling));
+        return;
+    }
+    for (int p = 0; p < kAddressPartCount; ++p) {
+        const QString &value = group.parts[size_t(p)];
+        if (const std::optional<Target> target = addressTarget({place, AddressPart(p)}); target && !value.isEmpty())
+            putPart(field(*target), value, AddressPart(p));
+    }
+}
+
+Gathered Gatherer::finish()
+{
+    settleGroup();
+    if (!isEmpty(m_otherAddress.parts))
+        m_g.notes.insert(m_otherAddress.noteIndex, addressNote(m_otherAddress.parts, m_handling));
+    return std::move(m_g);
+}
+
+Gathered gathered(const SourceRecord &source, ValueHandling handling)
+{
+    Gatherer gatherer(handling);
+    for (const auto &[target, raw] : source.values)
+        gatherer.take(target, raw);
+    return gatherer.finish();
+}
 
 QVariant formed(Target target, const QString &value, ValueHandling handling)
 {
@@ -105,23 +345,7 @@ bool ImportRecord::onlyWorkAddress() const
 
 ImportRecord assembleRecord(const SourceRecord &source, ValueHandling handling)
 {
-    Gathered g;
-    for (const auto &[target, raw] : source.values) {
-        if (target == Target::Ignore)
-            continue;
-        const QString value = handling == ValueHandling::Verbatim ? raw : raw.trimmed();
-        if (value.isEmpty())
-            continue;
-        if (target == Target::Bikou) {
-            g.notes << value;
-        } else if (target == Target::ExtraJointName || (target == Target::Renmei && g.jointNameTaken)) {
-            g.extraJointNames << value;
-        } else if (g.first[size_t(target)].isEmpty()) {
-            g.first[size_t(target)] = value;
-            if (target == Target::Renmei)
-                g.jointNameTaken = true;
-        }
-    }
+    Gathered g = gathered(source, handling);
     auto &f = g.first;
     const auto at = [&](Target t) -> QString & { return f[size_t(t)]; };
     const auto fillJoined = [&](Target into, Target a, Target b, QStringView separator, ValueHandling form) {

@@ -50,8 +50,14 @@ enum class ValueHandling { Normalise, Verbatim };
 
 // Joins the parts (姓 and 名 with a full-width space, the address parts into
 // the two lines), puts every value into its field's form and cuts it to the
-// field's size at a character boundary; a target that comes twice keeps its
-// first non-empty value (備考 gathers them all).
+// field's size at a character boundary. A telephone or mail address that
+// comes again keeps its first value, and each further different one goes into
+// 備考 as 「電話: …」; the buildings of an address in two columns are joined
+// with a space; any other target keeps its first non-empty value (備考 gathers
+// them all). A PhoneKind sends the next telephone to the field it names; an
+// AddressKind sends the address parts after it, to the next one, to the home
+// or work address, or into 備考 as one line 「住所: 〒…」 when that address is
+// taken, as the Other parts always go.
 ImportRecord assembleRecord(const SourceRecord &source, ValueHandling handling);
 
 } // namespace importing

@@ -1,5 +1,6 @@
 #include "vcardreader.h"
 
+#include "contactkind.h"
 #include "importerror.h"
 #include "textfile.h"
 #include "photos/jpegcodec.h"
@@ -209,11 +210,14 @@ enum class Slot { Home, Work, Other };
 // What an Apple or Google item group's label says of its property.
 Slot slotOfLabel(const QString &label)
 {
-    const QString l = label.toLower();
-    if (l.contains(u"work") || l.contains(u"勤務") || l.contains(u"会社"))
+    switch (contactKind(label).place) {
+    case KindPlace::Work:
         return Slot::Work;
-    if (l.contains(u"home") || l.contains(u"自宅"))
+    case KindPlace::Home:
         return Slot::Home;
+    case KindPlace::Unsaid:
+        return Slot::Other;
+    }
     return Slot::Other;
 }
 
@@ -251,7 +255,7 @@ Slot slotOf(const QByteArrayList &types, const QByteArray &group, const Card &ca
     return Slot::Other;
 }
 
-void addAddress(SourceRecord &record, const QStringList &parts, bool work)
+void addAddress(SourceRecord &record, const QStringList &parts, Place place)
 {
     // post office box; extended; street; locality; region; postal code; country
     const QString street = part(parts, 2);
@@ -261,14 +265,14 @@ void addAddress(SourceRecord &record, const QStringList &parts, bool work)
         building << street.section(u'\n', 1).simplified();
     building << part(parts, 1) << part(parts, 0);
     building.removeAll(QString());
-    auto add = [&](Target home, Target office, const QString &value) {
-        record.values.emplace_back(work ? office : home, value);
+    const auto add = [&](AddressPart addressPart, const QString &value) {
+        record.values.emplace_back(*addressTarget({place, addressPart}), value);
     };
-    add(Target::YubinBango, Target::KaishaYubin, part(parts, 5));
-    add(Target::HomePrefecture, Target::WorkPrefecture, part(parts, 4));
-    add(Target::HomeCity, Target::WorkCity, part(parts, 3));
-    add(Target::HomeTown, Target::WorkTown, town);
-    add(Target::HomeBuilding, Target::WorkBuilding, building.join(u' '));
+    add(AddressPart::PostalCode, part(parts, 5));
+    add(AddressPart::Prefecture, part(parts, 4));
+    add(AddressPart::City, part(parts, 3));
+    add(AddressPart::Town, town);
+    add(AddressPart::Building, building.join(u' '));
 }
 
 void settle(const Card &card, SourceRecord &record)
@@ -299,22 +303,32 @@ void settle(const Card &card, SourceRecord &record)
     if (!read)
         add(Target::Hurigana, card.sortString);
 
+    // The first home and the first work address have the card's fields; any
+    // other address goes into 備考, each its own (an AddressKind of no kind
+    // begins it).
     const Card::Address *home = nullptr;
     const Card::Address *work = nullptr;
+    std::vector<const Card::Address *> others;
     for (const Card::Address &address : card.addresses) {
         const Slot slot = slotOf(address.types, address.group, card);
         if (slot == Slot::Work && !work)
             work = &address;
         else if (slot != Slot::Work && !home)
             home = &address;
+        else
+            others.push_back(&address);
     }
     if (home)
-        addAddress(record, home->parts, false);
+        addAddress(record, home->parts, Place::Home);
     if (work)
-        addAddress(record, work->parts, true);
+        addAddress(record, work->parts, Place::Work);
+    for (const Card::Address *other : others) {
+        record.values.emplace_back(Target::AddressKind, QString());
+        addAddress(record, other->parts, Place::Other);
+    }
 
-    // The card has one field of each kind; numbers beyond go into 備考, not lost.
-    std::vector<Target> phonesTaken;
+    // The card has one field of each kind; assembleRecord puts the numbers
+    // and mail addresses beyond into 備考.
     for (const Card::Phone &phone : card.phones) {
         const QString label = card.labels.value(phone.group).toLower();
         const bool work = slotOf(phone.types, phone.group, card) == Slot::Work;
@@ -326,16 +340,10 @@ void settle(const Card &card, SourceRecord &record)
             target = work ? Target::KaishaFaxNumber : Target::FaxNumber;
         else if (work)
             target = Target::KaishaTelNumber;
-        if (std::find(phonesTaken.begin(), phonesTaken.end(), target) != phonesTaken.end()) {
-            const std::u16string_view field = targetInfo(target).caption;
-            add(Target::Bikou, QString::fromUtf16(field.data(), qsizetype(field.size())) + QStringLiteral(": ") + phone.number);
-            continue;
-        }
-        phonesTaken.push_back(target);
         add(target, phone.number);
     }
-    for (qsizetype i = 0; i < card.emails.size(); ++i)
-        add(i == 0 ? Target::EMail : Target::Bikou, i == 0 ? card.emails[i] : QStringLiteral("Eメール: ") + card.emails[i]);
+    for (const QString &email : card.emails)
+        add(Target::EMail, email);
     add(Target::Kaishamei, card.company);
     add(Target::Busho1, card.department1);
     add(Target::Busho2, card.department2);

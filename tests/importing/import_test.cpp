@@ -104,6 +104,23 @@ TEST_F(AddressImport, NewAddressesGetTheDefaultsOfANewRecordAndTheSummaryCountsT
     EXPECT_EQ(dm.DBTableJushoroku().recordCount(), 3);
 }
 
+// Google lists a contact's addresses in any order and says which is which:
+// an office address alone must give a card sent to 勤務先, not printed as home.
+TEST_F(AddressImport, AGoogleContactWhoseOnlyAddressIsWorkIsSentToTheWorkplace)
+{
+    const ImportSource source = inspectFile(csv(
+        QStringLiteral("google.csv"),
+        QStringLiteral("Given Name,Family Name,Address 1 - Type,Address 1 - Street,Address 1 - City,Address 1 - Region,"
+                       "Address 1 - Postal Code,Address 2 - Type,Address 2 - Street\r\n"
+                       "太郎,山田,Work,丸の内1-1,千代田区,東京都,1000005,,\r\n")));
+    ASSERT_EQ(source.mapping.preset, CsvPreset::Google);
+    runImport(dm, source, {});
+    EXPECT_EQ(column("KaishaJusho1"), QStringList{QStringLiteral("東京都千代田区丸の内1-1")});
+    EXPECT_EQ(column("KaishaYubin"), QStringList{QStringLiteral("100-0005")});
+    EXPECT_EQ(column("Jusho1"), QStringList{QString()});
+    EXPECT_EQ(column("Sohusaki"), QStringList{QStringLiteral("勤務先")});
+}
+
 // A file without honorifics (a phone's, a western program's) must not give
 // cards without 様; what a file says stays.
 TEST_F(AddressImport, AMissingHonorificBecomesSama)

@@ -9,6 +9,7 @@
 #include "importing/textencoding.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace importing;
@@ -114,16 +115,152 @@ TEST(CsvMapping, ValuesLongerThanTheFieldAreCutAtACharacterBoundary)
     EXPECT_EQ(odd.text(Target::SimeiKeisho), QStringLiteral("ab御中"));
 }
 
-TEST(CsvMapping, GoogleCellsOfSeveralValuesGiveTheFirst)
+namespace {
+
+QStringList strings(std::initializer_list<const char *> texts)
 {
-    const QStringList header = {QStringLiteral("Name"), QStringLiteral("Given Name"), QStringLiteral("Family Name"),
-                                QStringLiteral("Phone 1 - Value")};
-    const CsvMapping mapping = mappingFor(CsvPreset::Google, header);
-    const ImportRecord r = assembleRecord(
-        mappedRecord(mapping, {QString(), QStringLiteral("Taro"), QStringLiteral("Yamada"), QStringLiteral("03-1 ::: 090-2")}, 2),
-        ValueHandling::Normalise);
-    EXPECT_EQ(r.text(Target::Simei), QStringLiteral("Yamada　Taro"));
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+// One row of a file through the preset's mapping of its header.
+ImportRecord recordOf(CsvPreset preset, const QStringList &header, const QStringList &row)
+{
+    const CsvMapping mapping = mappingFor(preset, header);
+    return assembleRecord(mappedRecord(mapping, row, 2), ValueHandling::Normalise);
+}
+
+} // namespace
+
+TEST(CsvMapping, NumberedAndSecondColumnsOfEachPresetAreMapped)
+{
+    const struct {
+        CsvPreset preset;
+        const char *name;
+        Target target;
+    } cases[] = {
+        {CsvPreset::Google, "Phone 2 - Value", Target::TelNumber},
+        {CsvPreset::Google, "Phone 12 - Type", Target::PhoneKind},
+        {CsvPreset::Google, "E-mail 6 - Value", Target::EMail},
+        {CsvPreset::Google, "E-mail 2 - Type", Target::Ignore},
+        {CsvPreset::Google, "Address 1 - Extended Address", Target::HomeBuilding},
+        {CsvPreset::Google, "Address 2 - Postal Code", Target::KaishaYubin},
+        {CsvPreset::Google, "Address 3 - Region", Target::OtherPrefecture},
+        {CsvPreset::Google, "Address 7 - Street", Target::OtherTown},
+        {CsvPreset::Google, "Address 0 - Street", Target::Ignore},
+        {CsvPreset::Google, "Address 4 - Type", Target::AddressKind},
+        {CsvPreset::Google, "Organization 1 - Name", Target::Kaishamei},
+        {CsvPreset::Outlook, "Other Street 3", Target::OtherBuilding},
+        {CsvPreset::Outlook, "Other Postal Code", Target::OtherPostalCode},
+        {CsvPreset::Outlook, "Company Main Phone", Target::KaishaTelNumber},
+        {CsvPreset::Outlook, "Car Phone", Target::KeitaiNumber},
+        {CsvPreset::Outlook, "E-mail 3 Address", Target::EMail},
+        {CsvPreset::Thunderbird, "Secondary Email", Target::EMail},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mappingFor(c.preset, {QString::fromUtf8(c.name)}).columns, std::vector<Target>{c.target}) << c.name;
+}
+
+// Google writes the kind of each telephone before it, in any order: a mobile
+// number listed first must not become the home telephone.
+TEST(CsvMapping, GoogleTelephoneKindsChooseTheField)
+{
+    const QStringList header = strings({"Name", "Phone 1 - Type", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value"});
+    const struct {
+        const char *kind1, *number1, *kind2, *number2;
+        std::vector<std::pair<Target, const char *>> fields;
+        const char *notes;
+    } cases[] = {
+        {"Mobile", "090-1", "* Home", "03-2", {{Target::KeitaiNumber, "090-1"}, {Target::TelNumber, "03-2"}}, ""},
+        {"Work Fax", "03-3", "homeFax", "03-4", {{Target::KaishaFaxNumber, "03-3"}, {Target::FaxNumber, "03-4"}}, ""},
+        {"Work", "03-5", "携帯", "090-6", {{Target::KaishaTelNumber, "03-5"}, {Target::KeitaiNumber, "090-6"}}, ""},
+        {"Main", "03-7", "Google Voice", "050-8", {{Target::TelNumber, "03-7"}}, "電話: 050-8"},
+        {"Cell", "090-9", "MOBILE", "090-9", {{Target::KeitaiNumber, "090-9"}}, ""}, // the same twice: once
+        // An empty telephone takes its kind along: the next is as mapped.
+        {"Mobile", "", "", "03-10", {{Target::TelNumber, "03-10"}}, ""},
+    };
+    const Target phones[] = {Target::TelNumber, Target::KeitaiNumber, Target::FaxNumber, Target::KaishaTelNumber,
+                             Target::KaishaFaxNumber};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind1) + " / " + c.kind2);
+        const ImportRecord r = recordOf(CsvPreset::Google, header, strings({"A", c.kind1, c.number1, c.kind2, c.number2}));
+        for (Target phone : phones) {
+            const auto given = std::find_if(c.fields.begin(), c.fields.end(), [&](const auto &f) { return f.first == phone; });
+            EXPECT_EQ(r.text(phone), given == c.fields.end() ? QString() : QString::fromUtf8(given->second))
+                << int(phone);
+        }
+        EXPECT_EQ(r.text(Target::Bikou), QString::fromUtf8(c.notes));
+    }
+}
+
+// A New Year card must not go to the office printed as a home address.
+TEST(CsvMapping, GoogleAddressKindsChooseHomeOrWork)
+{
+    const QStringList header = strings({"Name", "Address 1 - Type", "Address 1 - Street", "Address 1 - Postal Code",
+                                        "Address 2 - Type", "Address 2 - Street", "Address 2 - Extended Address",
+                                        "Address 3 - Type", "Address 3 - Street", "Address 3 - Postal Code"});
+    const struct {
+        std::initializer_list<const char *> row;
+        const char *home, *homeCode, *work, *workCode, *notes;
+        bool onlyWork;
+    } cases[] = {
+        {{"A", "Work", "丸の内1-1", "1000005", "", "", "", "", "", ""}, "", "", "丸の内1-1", "100-0005", "", true},
+        {{"A", "* Home", "桜町2-2", "", "Home", "本町3-3", "ハルニレ荘", "", "", ""},
+         "桜町2-2", "", "", "", "住所: 本町3-3 ハルニレ荘", false},
+        // Empty parts take no address: the second home is the home.
+        {{"A", "Home", "", "", "Home", "本町3-3", "", "", "", ""}, "本町3-3", "", "", "", "", false},
+        // A kind that names no place goes where it was assigned, or to the free address.
+        {{"A", "Work", "丸の内1-1", "", "Andere", "本町3-3", "", "", "", ""}, "本町3-3", "", "丸の内1-1", "", "", false},
+        {{"A", "", "桜町2-2", "", "Work", "丸の内1-1", "", "Other", "港1-1", "1050001"},
+         "桜町2-2", "", "丸の内1-1", "", "住所: 〒105-0001 港1-1", false},
+        {{"A", "Work", "丸の内1-1", "", "Work", "大手町1-1", "", "Home", "桜町2-2", ""},
+         "桜町2-2", "", "丸の内1-1", "", "住所: 大手町1-1", false},
+    };
+    for (const auto &c : cases) {
+        const QStringList row = strings(c.row);
+        SCOPED_TRACE(row.join(u',').toStdString());
+        const ImportRecord r = recordOf(CsvPreset::Google, header, row);
+        EXPECT_EQ(r.text(Target::Jusho1), QString::fromUtf8(c.home));
+        EXPECT_EQ(r.text(Target::YubinBango), QString::fromUtf8(c.homeCode));
+        EXPECT_EQ(r.text(Target::KaishaJusho1), QString::fromUtf8(c.work));
+        EXPECT_EQ(r.text(Target::KaishaYubin), QString::fromUtf8(c.workCode));
+        EXPECT_EQ(r.text(Target::Bikou), QString::fromUtf8(c.notes));
+        EXPECT_EQ(r.onlyWorkAddress(), c.onlyWork);
+    }
+}
+
+TEST(CsvMapping, GoogleCellsOfSeveralValuesKeepEveryValue)
+{
+    const QStringList header = strings({"Name", "Notes", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value",
+                                        "Phone 2 - Type", "Phone 2 - Value"});
+    const ImportRecord r = recordOf(CsvPreset::Google, header, strings({"山田", "メモ", "a@example.jp ::: b@example.jp ::: a@example.jp",
+                                                     "Mobile", "090-1 ::: 090-2", "Work ::: Home", "03-3 ::: 03-4 ::: 03-5"}));
+    EXPECT_EQ(r.text(Target::EMail), QStringLiteral("a@example.jp"));
+    EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-1"));
+    // Each number of a cell has the cell's kind; a list of kinds goes one to a number, the last to the rest.
+    EXPECT_EQ(r.text(Target::KaishaTelNumber), QStringLiteral("03-3"));
+    EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-4"));
+    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("メモ\nEメール: b@example.jp\n携帯: 090-2\n電話: 03-5"));
+}
+
+TEST(CsvMapping, OutlooksSecondTelephonesAndOtherAddressGoIntoBikou)
+{
+    const QStringList header = strings({"First Name", "Last Name", "Home Street", "Home Street 2", "Home Street 3",
+                                        "Home Phone", "Home Phone 2", "Mobile Phone", "Car Phone", "Other Street",
+                                        "Other Street 2", "Other City", "Other State", "Other Postal Code",
+                                        "E-mail Address", "E-mail 2 Address", "Notes"});
+    const ImportRecord r = recordOf(
+        CsvPreset::Outlook, header, strings({"太郎", "山田", "桜町2-2", "ハルニレ荘", "101号", "03-1", "03-1", "090-2", "090-3",
+                         "港1-1", "港ビル", "港区", "東京都", "1050001", "a@example.jp", "b@example.jp", "メモ"}));
+    EXPECT_EQ(r.text(Target::Jusho1), QStringLiteral("桜町2-2"));
+    EXPECT_EQ(r.text(Target::Jusho2), QStringLiteral("ハルニレ荘 101号"));
     EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-1"));
+    EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-2"));
+    // The other address's line stands where the address came.
+    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("携帯: 090-3\n住所: 〒105-0001 東京都港区港1-1 港ビル\n"
+                                                     "Eメール: b@example.jp\nメモ"));
 }
 
 TEST(CsvMapping, ABirthdayInThreeColumnsIsJoined)
@@ -145,14 +282,14 @@ TEST(CsvMapping, ABirthdayInThreeColumnsIsJoined)
 TEST(CsvMapping, TheMappingIsRememberedPerHeader)
 {
     TestProfile profile;
-    const QStringList header = {QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList header = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     EXPECT_FALSE(rememberedMapping(header));
     CsvMapping chosen;
     chosen.preset = CsvPreset::Outlook;
-    chosen.columns = {Target::Ignore, Target::KaishaHurigana};
+    chosen.columns = {Target::Ignore, Target::KaishaHurigana, Target::OtherBuilding};
     rememberMapping(header, chosen);
     EXPECT_EQ(rememberedMapping(header), chosen);
-    EXPECT_FALSE(rememberedMapping({QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_FALSE(rememberedMapping({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D")}));
 }
 
 // The CSV files of real programs: the preset their header gives, and what the first address becomes.
@@ -205,5 +342,58 @@ TEST(CsvMapping, ReadsTheExportsOfRealPrograms)
         if (s.firstName && !records.empty()) {
             EXPECT_EQ(records[0].text(Target::Simei), QString::fromUtf8(s.firstName));
         }
+    }
+}
+
+// What Google and Outlook wrote beyond the book's one field of each kind, in
+// their own files: every telephone, mail address and address is kept.
+TEST(CsvMapping, TheSecondValuesOfRealExportsReachBikou)
+{
+    TestProfile profile; // no remembered mapping
+    const QDir samples(QStringLiteral(HARUNIRE_IMPORT_SAMPLES));
+    if (!samples.exists())
+        GTEST_SKIP() << "no import samples";
+    const struct {
+        const char *file;
+        int record;
+        std::vector<std::pair<Target, const char *>> fields;
+        std::vector<const char *> notes;
+    } cases[] = {
+        {"folkerkinzel-contacts-io/Google.csv", 0,
+         {{Target::TelNumber, "Tel10"}, // Google Voice: as assigned
+          {Target::KeitaiNumber, "Handy"},
+          {Target::KaishaTelNumber, "Tel geschäftlich"},
+          {Target::FaxNumber, "Fax privat"},
+          {Target::KaishaFaxNumber, "Fax work"},
+          {Target::EMail, "ohneLabel@folker.de"},
+          // Address 1 is Work, Address 2 Home.
+          {Target::KaishaJusho1, "LeipzigEisenbahnstraße"},
+          {Target::KaishaJusho2, "84"},
+          {Target::Jusho1, "OrtStraße 42"}},
+         {"電話: Other Phone", "電話: Tel9", "電話: Tel privat", "電話: Festnetz", "Eメール: ohneLabel2@folker.de",
+          "Eメール: business 3@golker.de", "Eメール: andere2@folker.de", "住所: 〒4567 BerlinPrinzenstr. 2"}},
+        {"folkerkinzel-contacts-io/Outlook365.csv", 5,
+         {{Target::TelNumber, "Home Phone"},
+          {Target::KaishaTelNumber, "Business Phone"},
+          {Target::EMail, "email@address.com"},
+          {Target::Jusho2, "24 5. OG"},
+          {Target::KaishaJusho2, "2b 3. OG"}},
+         {"勤務先電話: Business Phone 2", "勤務先電話: Company Main Phone", "電話: Home Phone 2",
+          "ファックス: Other Fax", "電話: Other Phone", "電話: Primary Phone", "Eメール: email2@address.com",
+          "Eメール: email3@address.com", "住所: 〒998-17 ThüringenEisenachEichenweg 76a EG"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImportSource source = inspectFile(samples.filePath(QString::fromUtf8(c.file)));
+        const auto stream = openRecords(source);
+        SourceRecord read;
+        for (int i = 0; i <= c.record; ++i)
+            ASSERT_TRUE(stream->next(read));
+        const ImportRecord r = assembleRecord(read, stream->handling());
+        for (const auto &[target, value] : c.fields)
+            EXPECT_EQ(r.text(target), QString::fromUtf8(value)) << int(target);
+        const QStringList notes = r.text(Target::Bikou).split(u'\n');
+        for (const char *note : c.notes)
+            EXPECT_TRUE(notes.contains(QString::fromUtf8(note))) << note << "\n" << r.text(Target::Bikou).toStdString();
     }
 }

@@ -105,6 +105,28 @@ TEST(VCardReader, ReadsAnAppleCardWithItemGroupsReadingsFoldingAndAPhoto)
     EXPECT_EQ(r.photo.bytes, photo);
 }
 
+// The card has a home and a work address; any further one is kept in 備考,
+// each on its own line, and a mail address given twice is kept once.
+TEST(VCardReader, AddressesBeyondTheFirstHomeAndWorkGoIntoBikou)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\n"
+                            "ADR;TYPE=HOME:;;桜町2-2;府中市;東京都;1830001;日本\r\n"
+                            "ADR;TYPE=WORK:;;丸の内1-1;千代田区;東京都;1000005;日本\r\n"
+                            "ADR;TYPE=HOME:;;本町3-3;渋谷区;東京都;1510071;日本\r\n"
+                            "ADR:;ハルニレ荘;港1-1;港区;東京都;;\r\n"
+                            "EMAIL:a@example.jp\r\nEMAIL:b@example.jp\r\nEMAIL:a@example.jp\r\n"
+                            "END:VCARD\r\n";
+    const auto records = readCards(card);
+    ASSERT_EQ(records.size(), 1u);
+    const ImportRecord &r = records[0];
+    EXPECT_EQ(r.text(Target::Jusho1), QStringLiteral("東京都府中市桜町2-2"));
+    EXPECT_EQ(r.text(Target::KaishaJusho1), QStringLiteral("東京都千代田区丸の内1-1"));
+    EXPECT_EQ(r.text(Target::EMail), QStringLiteral("a@example.jp"));
+    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("住所: 〒151-0071 東京都渋谷区本町3-3\n"
+                                                     "住所: 東京都港区港1-1 ハルニレ荘\n"
+                                                     "Eメール: b@example.jp"));
+}
+
 TEST(VCardReader, TakesTheReadingOfSortAsAndADataUriPhoto)
 {
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nN;SORT-AS=\"あんどう;ろいど\":安藤;ロイド;;;\r\n"
