@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace importing {
@@ -362,6 +363,68 @@ std::pair<QString, QString> readingPair(const QString &text)
     return {part(parts, 0), part(parts, 1)};
 }
 
+// A photo's base64 spread over folded lines, decoded in one pass: the value
+// is most of a card's bytes. Anything but plain padded groups goes the long
+// way, through Qt's strict decoder. A null array when it is not base64.
+QByteArray base64Folded(QByteArrayView text)
+{
+    static constexpr auto kValues = [] {
+        std::array<signed char, 256> values{};
+        values.fill(-1);
+        const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(digits[i])] = static_cast<signed char>(i);
+        for (const char blank : {' ', '\t', '\r', '\n'})
+            values[static_cast<unsigned char>(blank)] = -2;
+        return values;
+    }();
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    char *o = out.data();
+    quint32 group = 0;
+    int count = 0;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const signed char v = kValues[static_cast<unsigned char>(text[i])];
+        if (v == -2)
+            continue;
+        if (v < 0)
+            break;
+        group = group << 6 | quint32(v);
+        if (++count == 4) {
+            *o++ = char(group >> 16);
+            *o++ = char(group >> 8);
+            *o++ = char(group);
+            group = 0;
+            count = 0;
+        }
+    }
+    // Padding: "xx==" gives one byte, "xxx=" two; only blanks may follow.
+    qsizetype padding = 0;
+    bool rest = true;
+    for (qsizetype j = i; j < text.size() && rest; ++j) {
+        if (text[j] == '=')
+            ++padding;
+        else
+            rest = kValues[static_cast<unsigned char>(text[j])] == -2;
+    }
+    if (rest && ((count == 0 && padding == 0) || (count == 2 && padding == 2) || (count == 3 && padding == 1))) {
+        if (count == 2) {
+            *o++ = char(group >> 4);
+        } else if (count == 3) {
+            *o++ = char(group >> 10);
+            *o++ = char(group >> 2);
+        }
+        out.truncate(o - out.constData());
+        return out;
+    }
+    QByteArray compact(text.size(), Qt::Uninitialized);
+    const auto end = std::copy_if(text.begin(), text.end(), compact.begin(),
+                                  [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
+    compact.truncate(end - compact.begin());
+    auto result = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    return result ? std::move(*result) : QByteArray();
+}
+
 ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
 {
     QByteArray data = decoded;
@@ -383,16 +446,8 @@ ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
             base64 = true; // 3.0 writers that leave out ENCODING=b
         }
     }
-    if (base64) {
-        QByteArray compact(data.size(), Qt::Uninitialized);
-        const auto end = std::copy_if(data.cbegin(), data.cend(), compact.begin(),
-                                      [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
-        compact.truncate(end - compact.begin());
-        auto result = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-        if (!result)
-            return {ImportedPhoto::Kind::Other, {}};
-        data = std::move(*result);
-    }
+    if (base64 && (data = base64Folded(data)).isNull())
+        return {ImportedPhoto::Kind::Other, {}};
     if (data.isEmpty() || data.size() > photos::kMaxPictureFileBytes)
         return {ImportedPhoto::Kind::Other, {}};
     if (!photos::startsAsJpeg(data))

@@ -188,8 +188,9 @@ TEST_F(AddressImport, TheDuplicatePolicyDecidesWhatAMatchDoes)
 TEST_F(AddressImport, ACancelLeavesTheBookExactlyAsItWas)
 {
     addPerson(QStringLiteral("前からいる人"), QString());
+    // More rows than the reader runs ahead of the writer: it is waiting when the stop comes.
     QString text = QStringLiteral("氏名,電話\n");
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("人%1,03-%1\n").arg(i);
     const ImportSource source = inspectFile(csv(QStringLiteral("many.csv"), text));
     StopAt stop(3);

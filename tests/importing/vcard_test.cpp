@@ -105,6 +105,30 @@ TEST(VCardReader, ReadsAnAppleCardWithItemGroupsReadingsFoldingAndAPhoto)
     EXPECT_EQ(r.photo.bytes, photo);
 }
 
+// Base64 of every length, folded or not, with and without padding; what is
+// not base64 leaves the photo out.
+TEST(VCardReader, PhotosOfEveryBase64LengthAreDecodedAndBrokenOnesLeftOut)
+{
+    const QByteArray jpeg = importfixtures::jpeg();
+    const auto photoOf = [](const QByteArray &value) {
+        const auto records = readCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nPHOTO;ENCODING=b;TYPE=JPEG:" + value +
+                                       "\r\nEND:VCARD\r\n");
+        return records.empty() ? ImportedPhoto{} : records[0].photo;
+    };
+    for (int extra = 0; extra < 3; ++extra) {
+        const QByteArray bytes = jpeg + QByteArray(extra, '\x7F');
+        for (const QByteArray &value : {importfixtures::foldedBase64(bytes), bytes.toBase64(),
+                                        bytes.toBase64(QByteArray::OmitTrailingEquals)}) {
+            const ImportedPhoto photo = photoOf(value);
+            EXPECT_EQ(photo.kind, ImportedPhoto::Kind::Jpeg) << extra;
+            EXPECT_EQ(photo.bytes, bytes) << extra;
+        }
+    }
+    const QByteArray base64 = jpeg.toBase64();
+    for (const QByteArray &broken : {base64.left(base64.size() - 4) + "@@@@", base64 + "A=A=", QByteArray("====")})
+        EXPECT_EQ(photoOf(broken).kind, ImportedPhoto::Kind::Other) << broken.right(8).toStdString();
+}
+
 // The card has a home and a work address; any further one is kept in 備考,
 // each on its own line, and a mail address given twice is kept once.
 TEST(VCardReader, AddressesBeyondTheFirstHomeAndWorkGoIntoBikou)
