@@ -28,7 +28,8 @@ public:
     }
     std::optional<qint64> find(const DuplicateKeys &keys) const
     {
-        for (const auto &[index, key] : {std::pair{&m_byName, &keys.byName}, std::pair{&m_byReading, &keys.byReading}}) {
+        for (const auto &[index, key] :
+             {std::pair{&m_byName, &keys.byName}, std::pair{&m_byReading, &keys.byReading}}) {
             if (key->isEmpty())
                 continue;
             if (const auto it = index->constFind(*key); it != index->constEnd())

@@ -26,9 +26,26 @@ ContactKind contactKind(QStringView label)
         kind.place = KindPlace::Work;
     else if (saysAny(l, {u"home", u"自宅"}))
         kind.place = KindPlace::Home;
-    kind.mobile = saysAny(l, {u"mobile", u"cell", u"携帯", u"モバイル"});
+    kind.mobile = saysAny(l, {u"mobile", u"cell", u"iphone", u"携帯", u"モバイル"});
     kind.fax = saysAny(l, {u"fax", u"ファックス", u"ファクス"});
     return kind;
+}
+
+Target phoneField(Target assigned, const ContactKind &kind)
+{
+    if (kind.mobile)
+        return Target::KeitaiNumber;
+    if (kind.fax)
+        return kind.place == KindPlace::Work ? Target::KaishaFaxNumber : Target::FaxNumber;
+    switch (kind.place) {
+    case KindPlace::Work:
+        return Target::KaishaTelNumber;
+    case KindPlace::Home:
+        return Target::TelNumber;
+    case KindPlace::Unsaid:
+        return assigned;
+    }
+    return assigned;
 }
 
 } // namespace importing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "importfields.h"
+
 #include <QStringView>
 
 // What the label of a telephone or an address says of it, in the words other
@@ -16,5 +18,9 @@ struct ContactKind {
 };
 
 ContactKind contactKind(QStringView label);
+
+// The telephone field a number of that kind goes to; the field it was
+// assigned where the kind says nothing of it.
+Target phoneField(Target assigned, const ContactKind &kind);
 
 } // namespace importing

@@ -112,7 +112,8 @@ constexpr NameRule kOutlookNames[] = {
     {u"business city", T::WorkCity}, {u"business state", T::WorkPrefecture},
     {u"business postal code", T::KaishaYubin}, {u"other street", T::OtherTown},
     {u"other street 2", T::OtherBuilding}, {u"other street 3", T::OtherBuilding}, {u"other city", T::OtherCity},
-    {u"other state", T::OtherPrefecture}, {u"other postal code", T::OtherPostalCode}, {u"company", T::Kaishamei}, {u"company yomi", T::KaishaHurigana},
+    {u"other state", T::OtherPrefecture}, {u"other postal code", T::OtherPostalCode}, {u"company", T::Kaishamei},
+    {u"company yomi", T::KaishaHurigana},
     {u"department", T::Busho1}, {u"job title", T::Yakushokumei}, {u"home phone", T::TelNumber},
     {u"home phone 2", T::TelNumber}, {u"other phone", T::TelNumber}, {u"primary phone", T::TelNumber},
     {u"mobile phone", T::KeitaiNumber}, {u"car phone", T::KeitaiNumber}, {u"business phone", T::KaishaTelNumber},
@@ -124,7 +125,8 @@ constexpr NameRule kOutlookNames[] = {
 
 constexpr NameRule kThunderbirdNames[] = {
     {u"display name", T::Simei}, {u"first name", T::FirstName}, {u"last name", T::LastName},
-    {u"primary email", T::EMail}, {u"secondary email", T::EMail}, {u"work phone", T::KaishaTelNumber}, {u"home phone", T::TelNumber},
+    {u"primary email", T::EMail}, {u"secondary email", T::EMail}, {u"work phone", T::KaishaTelNumber},
+    {u"home phone", T::TelNumber},
     {u"fax number", T::FaxNumber}, {u"mobile number", T::KeitaiNumber}, {u"home address", T::HomeTown},
     {u"home address 2", T::HomeBuilding}, {u"home city", T::HomeCity}, {u"home state", T::HomePrefecture},
     {u"home zipcode", T::YubinBango}, {u"work address", T::WorkTown}, {u"work address 2", T::WorkBuilding},

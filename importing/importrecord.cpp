@@ -65,26 +65,6 @@ bool isContactField(Target target)
     return isPhoneField(target) || target == Target::EMail;
 }
 
-// Where the kind written before a telephone sends it.
-Target phoneTarget(Target mapped, const std::optional<ContactKind> &kind)
-{
-    if (!kind)
-        return mapped;
-    if (kind->mobile)
-        return Target::KeitaiNumber;
-    if (kind->fax)
-        return kind->place == KindPlace::Work ? Target::KaishaFaxNumber : Target::FaxNumber;
-    switch (kind->place) {
-    case KindPlace::Work:
-        return Target::KaishaTelNumber;
-    case KindPlace::Home:
-        return Target::TelNumber;
-    case KindPlace::Unsaid:
-        return mapped;
-    }
-    return mapped;
-}
-
 // A building in two columns (Outlook's Street 2 and Street 3) is joined;
 // any other part keeps its first value.
 void putPart(QString &into, const QString &value, AddressPart part)
@@ -169,8 +149,10 @@ void Gatherer::take(Target target, const QString &raw)
         m_group = AddressGroup{contactKind(value).place, std::nullopt, {}, m_g.notes.size()};
         return;
     }
-    if (isPhoneField(target))
-        target = phoneTarget(target, std::exchange(m_phoneKind, std::nullopt));
+    if (isPhoneField(target)) {
+        if (const std::optional<ContactKind> kind = std::exchange(m_phoneKind, std::nullopt))
+            target = phoneField(target, *kind);
+    }
     if (target != Target::Ignore && !value.isEmpty())
         takeValue(target, value);
 }
@@ -324,7 +306,7 @@ QVariant formed(Target target, const QString &value, ValueHandling handling)
         if (handling == ValueHandling::Verbatim)
             return value;
         // A line field shows one line: breaks become spaces.
-        return QString(value).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ').trimmed();
+        return oneLine(value).trimmed();
     }
     return QVariant();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <system_error>
 
 namespace importing {
 
@@ -46,14 +47,19 @@ void PreparedRecords::checkPhotos(Batch &batch) const
         return;
     // The records stay where they are when the batch moves.
     const std::span<PreparedRecord> records(batch.records);
-    batch.photosChecked = std::async(std::launch::async, [records, width = *m_photoWidth] {
+    const auto check = [records, width = *m_photoWidth] {
         for (PreparedRecord &prepared : records) {
             ImportedPhoto &photo = prepared.record.photo;
             if (photo.kind == ImportedPhoto::Kind::Jpeg)
                 prepared.storedPhoto = photoForStore(photo.bytes, width);
             photo.bytes = QByteArray();
         }
-    });
+    };
+    try {
+        batch.photosChecked = std::async(std::launch::async, check);
+    } catch (const std::system_error &) {
+        check(); // no thread to be had: the reader checks them itself
+    }
 }
 
 void PreparedRecords::read()
@@ -102,14 +108,13 @@ const PreparedRecord *PreparedRecords::next()
                 std::rethrow_exception(std::exchange(m_current.error, nullptr));
             return nullptr;
         }
-        Batch spent;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return !m_ready.empty(); });
-            spent = std::exchange(m_current, std::move(m_ready.front()));
+            if (!m_current.records.empty())
+                m_spent.push_back(std::move(m_current));
+            m_current = std::move(m_ready.front());
             m_ready.pop_front();
-            if (!spent.records.empty())
-                m_spent.push_back(std::move(spent));
         }
         m_changed.notify_all();
         if (m_current.photosChecked.valid())

@@ -331,17 +331,12 @@ void settle(const Card &card, SourceRecord &record)
     // The card has one field of each kind; assembleRecord puts the numbers
     // and mail addresses beyond into 備考.
     for (const Card::Phone &phone : card.phones) {
-        const QString label = card.labels.value(phone.group).toLower();
-        const bool work = slotOf(phone.types, phone.group, card) == Slot::Work;
-        Target target = Target::TelNumber;
-        if (phone.types.contains("CELL") || label.contains(u"mobile") || label.contains(u"iphone") ||
-            label.contains(u"携帯"))
-            target = Target::KeitaiNumber;
-        else if (phone.types.contains("FAX"))
-            target = work ? Target::KaishaFaxNumber : Target::FaxNumber;
-        else if (work)
-            target = Target::KaishaTelNumber;
-        add(target, phone.number);
+        // The types say where a number is before its group's label does.
+        ContactKind kind = contactKind(card.labels.value(phone.group));
+        kind.mobile = kind.mobile || phone.types.contains("CELL");
+        kind.fax = kind.fax || phone.types.contains("FAX");
+        kind.place = slotOf(phone.types, phone.group, card) == Slot::Work ? KindPlace::Work : KindPlace::Home;
+        add(phoneField(Target::TelNumber, kind), phone.number);
     }
     for (const QString &email : card.emails)
         add(Target::EMail, email);
@@ -580,7 +575,7 @@ bool VCardReader::next(SourceRecord &record)
     for (;;) {
         if (!logicalLine(line, lineNumber))
             throw missingEnd();
-        // Only a short line can be either; a photo's line is not copied to tell.
+        // Told without copying the line: a photo's line is long.
         const QByteArrayView bare = QByteArrayView(line).trimmed();
         if (bare.compare("END:VCARD", Qt::CaseInsensitive) == 0)
             break;

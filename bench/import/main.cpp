@@ -185,7 +185,8 @@ int main(int argc, char **argv)
             const QString db = work.filePath(QStringLiteral("shell.db"));
             const QString photoDb = work.filePath(QStringLiteral("shell-photos.db"));
             makeEmptyTables(db, photoDb);
-            const Run shell = timed(QStringLiteral(HARUNIRE_SQLITE_IMPORT_SCRIPT), QStringList{db, photoDb} + shellFiles[i]);
+            const Run shell =
+                timed(QStringLiteral(HARUNIRE_SQLITE_IMPORT_SCRIPT), QStringList{db, photoDb} + shellFiles[i]);
             if (!ours.ok || !shell.ok)
                 return 1;
             table[i].ours.push_back(ours.ms);

@@ -167,7 +167,8 @@ TEST(CsvMapping, NumberedAndSecondColumnsOfEachPresetAreMapped)
 // number listed first must not become the home telephone.
 TEST(CsvMapping, GoogleTelephoneKindsChooseTheField)
 {
-    const QStringList header = strings({"Name", "Phone 1 - Type", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value"});
+    const QStringList header =
+        strings({"Name", "Phone 1 - Type", "Phone 1 - Value", "Phone 2 - Type", "Phone 2 - Value"});
     const struct {
         const char *kind1, *number1, *kind2, *number2;
         std::vector<std::pair<Target, const char *>> fields;
@@ -185,9 +186,11 @@ TEST(CsvMapping, GoogleTelephoneKindsChooseTheField)
                              Target::KaishaFaxNumber};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.kind1) + " / " + c.kind2);
-        const ImportRecord r = recordOf(CsvPreset::Google, header, strings({"A", c.kind1, c.number1, c.kind2, c.number2}));
+        const ImportRecord r =
+            recordOf(CsvPreset::Google, header, strings({"A", c.kind1, c.number1, c.kind2, c.number2}));
         for (Target phone : phones) {
-            const auto given = std::find_if(c.fields.begin(), c.fields.end(), [&](const auto &f) { return f.first == phone; });
+            const auto given =
+                std::find_if(c.fields.begin(), c.fields.end(), [&](const auto &f) { return f.first == phone; });
             EXPECT_EQ(r.text(phone), given == c.fields.end() ? QString() : QString::fromUtf8(given->second))
                 << int(phone);
         }
@@ -235,8 +238,9 @@ TEST(CsvMapping, GoogleCellsOfSeveralValuesKeepEveryValue)
 {
     const QStringList header = strings({"Name", "Notes", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value",
                                         "Phone 2 - Type", "Phone 2 - Value"});
-    const ImportRecord r = recordOf(CsvPreset::Google, header, strings({"山田", "メモ", "a@example.jp ::: b@example.jp ::: a@example.jp",
-                                                     "Mobile", "090-1 ::: 090-2", "Work ::: Home", "03-3 ::: 03-4 ::: 03-5"}));
+    const ImportRecord r = recordOf(CsvPreset::Google, header,
+                                    strings({"山田", "メモ", "a@example.jp ::: b@example.jp ::: a@example.jp", "Mobile",
+                                             "090-1 ::: 090-2", "Work ::: Home", "03-3 ::: 03-4 ::: 03-5"}));
     EXPECT_EQ(r.text(Target::EMail), QStringLiteral("a@example.jp"));
     EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-1"));
     // Each number of a cell has the cell's kind; a list of kinds goes one to a number, the last to the rest.
@@ -251,9 +255,10 @@ TEST(CsvMapping, OutlooksSecondTelephonesAndOtherAddressGoIntoBikou)
                                         "Home Phone", "Home Phone 2", "Mobile Phone", "Car Phone", "Other Street",
                                         "Other Street 2", "Other City", "Other State", "Other Postal Code",
                                         "E-mail Address", "E-mail 2 Address", "Notes"});
-    const ImportRecord r = recordOf(
-        CsvPreset::Outlook, header, strings({"太郎", "山田", "桜町2-2", "ハルニレ荘", "101号", "03-1", "03-1", "090-2", "090-3",
-                         "港1-1", "港ビル", "港区", "東京都", "1050001", "a@example.jp", "b@example.jp", "メモ"}));
+    const ImportRecord r =
+        recordOf(CsvPreset::Outlook, header,
+                 strings({"太郎", "山田", "桜町2-2", "ハルニレ荘", "101号", "03-1", "03-1", "090-2", "090-3", "港1-1",
+                          "港ビル", "港区", "東京都", "1050001", "a@example.jp", "b@example.jp", "メモ"}));
     EXPECT_EQ(r.text(Target::Jusho1), QStringLiteral("桜町2-2"));
     EXPECT_EQ(r.text(Target::Jusho2), QStringLiteral("ハルニレ荘 101号"));
     EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-1"));

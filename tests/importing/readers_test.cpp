@@ -97,8 +97,10 @@ TEST(CsvReader, InputBeyondTheLimitsIsReported)
     const QString open = QStringLiteral("a\n\"") + QString(CsvReader::kMaxRecordChars, u'x') + u'\n';
     const QString many = QStringLiteral("a\n") + QString(CsvReader::kMaxValues + 1, u',') + u'\n';
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("a,b\n1,\"open\n"), QStringLiteral("2 行目（ファイルの 2 行目から）の引用符（\"）が閉じられていません。")},
-        {open, QStringLiteral("2 行目（ファイルの 2 行目から）が長すぎます（引用符が閉じられていないかもしれません）。")},
+        {QStringLiteral("a,b\n1,\"open\n"),
+         QStringLiteral("2 行目（ファイルの 2 行目から）の引用符（\"）が閉じられていません。")},
+        {open,
+         QStringLiteral("2 行目（ファイルの 2 行目から）が長すぎます（引用符が閉じられていないかもしれません）。")},
         {many, QStringLiteral("2 行目（ファイルの 2 行目から）の値が多すぎます。")},
     };
     for (const auto &[text, message] : cases)

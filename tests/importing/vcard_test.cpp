@@ -105,6 +105,29 @@ TEST(VCardReader, ReadsAnAppleCardWithItemGroupsReadingsFoldingAndAPhoto)
     EXPECT_EQ(r.photo.bytes, photo);
 }
 
+// A telephone's types and its group's label choose the field; the types say
+// where it is before the label does.
+TEST(VCardReader, TelephoneTypesAndLabelsChooseTheField)
+{
+    const std::pair<const char *, Target> cases[] = {
+        {"TEL;TYPE=WORK,CELL:1", Target::KeitaiNumber},
+        {"item1.TEL:1\r\nitem1.X-ABLabel:iPhone", Target::KeitaiNumber},
+        {"TEL;TYPE=WORK,FAX:1", Target::KaishaFaxNumber},
+        {"TEL;TYPE=HOME,FAX:1", Target::FaxNumber},
+        {"TEL;TYPE=WORK,VOICE:1", Target::KaishaTelNumber},
+        {"item2.TEL:1\r\nitem2.X-ABLabel:_$!<Work>!$_", Target::KaishaTelNumber},
+        {"item3.TEL;TYPE=HOME:1\r\nitem3.X-ABLabel:_$!<Work>!$_", Target::TelNumber},
+        {"TEL;TYPE=PAGER:1", Target::TelNumber},
+    };
+    for (const auto &[line, field] : cases) {
+        const auto records =
+            readCards(QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\n") + line + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(records.size(), 1u) << line;
+        EXPECT_EQ(records[0].text(field), QStringLiteral("1")) << line;
+        EXPECT_EQ(records[0].text(Target::Bikou), QString()) << line;
+    }
+}
+
 // Base64 of every length, folded or not, with and without padding; what is
 // not base64 leaves the photo out.
 TEST(VCardReader, PhotosOfEveryBase64LengthAreDecodedAndBrokenOnesLeftOut)

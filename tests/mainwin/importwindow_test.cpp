@@ -90,8 +90,9 @@ void ImportWindowTest::mapsPreviewsAndImportsAFile()
         QCOMPARE(in<QComboBox>(dialog, "ComboColumn1")->currentText(), QStringLiteral("氏名"));
         QCOMPARE(in<QComboBox>(dialog, "ComboColumn2")->currentText(), QStringLiteral("郵便番号"));
         // The kinds of Google's columns and the other address can be chosen for any column.
-        for (const QString &target : {QStringLiteral("電話の種類（次の列の電話）"), QStringLiteral("住所の種類（次の列からの住所）"),
-                                      QStringLiteral("その他の住所（建物）")})
+        for (const QString &target :
+             {QStringLiteral("電話の種類（次の列の電話）"), QStringLiteral("住所の種類（次の列からの住所）"),
+              QStringLiteral("その他の住所（建物）")})
             QVERIFY2(in<QComboBox>(dialog, "ComboColumn2")->findText(target) >= 0, qPrintable(target));
         QCOMPARE(in<QTableWidget>(dialog, "TableMapping")->item(1, 0)->text(), QStringLiteral("山田太郎"));
         // Every field says what it is to a screen reader.
