@@ -36,8 +36,7 @@ std::optional<StoredPhoto> photoForStore(const QByteArray &jpeg, int width)
         const photos::StoreAction action = photos::actionFor(facts);
         if (action.keepFile) {
             // Decoded once, so that a damaged picture is not stored.
-            if (photos::decodeJpegForWidth(jpeg, std::min(declared.width(), 64)).picture.isNull())
-                return std::nullopt;
+            photos::verifyJpeg(jpeg);
             stored.bytes = jpeg;
             return stored;
         }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <optional>
+#include <vector>
 
 namespace photos {
 
@@ -100,8 +101,29 @@ void readIntoScaling(Decoding &d)
     }
 }
 
-// width 0: full size. scale: averaged down to the width when wider.
-bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
+// Every row decoded into one small buffer and dropped: the whole file is
+// read, each scan and marker, at the least cost.
+void readAndDrop(Decoding &d)
+{
+    const size_t stride = size_t(d.info.output_width) * size_t(d.info.output_components);
+    std::vector<unsigned char> scratch;
+    try {
+        scratch.resize(stride * kRowsPerCall);
+    } catch (...) {
+        d.noMemory = true;
+        return;
+    }
+    JSAMPROW rows[kRowsPerCall];
+    for (int i = 0; i < kRowsPerCall; ++i)
+        rows[i] = scratch.data() + size_t(i) * stride;
+    while (d.info.output_scanline < d.info.output_height)
+        jpeg_read_scanlines(&d.info, rows, JDIMENSION(kRowsPerCall));
+}
+
+enum class Output { Picture, Scaled, Dropped };
+
+// width 0: full size. Scaled: averaged down to the width when wider.
+bool runDecoding(Decoding &d, QByteArrayView data, int width, Output output)
 {
     installErrorJump(d.error);
     d.info.err = &d.error.manager;
@@ -124,8 +146,15 @@ bool runDecoding(Decoding &d, QByteArrayView data, int width, bool scale)
     if (d.info.scale_denom > 1)
         d.info.do_fancy_upsampling = FALSE;
     jpeg_start_decompress(&d.info);
+    if (output == Output::Dropped) {
+        readAndDrop(d);
+        if (d.noMemory)
+            return false;
+        jpeg_finish_decompress(&d.info);
+        return true;
+    }
     const QSize full(int(d.info.image_width), int(d.info.image_height));
-    if (scale && width > 0 && full.width() > width) {
+    if (output == Output::Scaled && width > 0 && full.width() > width) {
         try {
             d.scaling.emplace(QSize(int(d.info.output_width), int(d.info.output_height)),
                               QSize(width, heightAtWidth(full, width)));
@@ -217,10 +246,10 @@ bool startsAsJpeg(QByteArrayView data)
 
 namespace {
 
-DecodedJpeg decode(QByteArrayView data, int width, bool scale)
+DecodedJpeg decode(QByteArrayView data, int width, Output output)
 {
     Decoding d;
-    if (!runDecoding(d, data, width, scale)) {
+    if (!runDecoding(d, data, width, output)) {
         if (d.tooLarge)
             throw PictureTooLarge();
         if (d.noMemory)
@@ -234,12 +263,19 @@ DecodedJpeg decode(QByteArrayView data, int width, bool scale)
 
 DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width)
 {
-    return decode(data, width, false);
+    return decode(data, width, Output::Picture);
 }
 
 DecodedJpeg decodeJpegAtWidth(QByteArrayView data, int width)
 {
-    return decode(data, width, true);
+    return decode(data, width, Output::Scaled);
+}
+
+void verifyJpeg(QByteArrayView data)
+{
+    // Any width gives the smallest reduction, whose inverse DCT is the
+    // cheapest; the entropy data and markers are read in full all the same.
+    decode(data, 1, Output::Dropped);
 }
 
 QImage decodeJpeg(QByteArrayView data)

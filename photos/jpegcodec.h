@@ -34,6 +34,9 @@ DecodedJpeg decodeJpegForWidth(QByteArrayView data, int width);
 // reduced picture is never held whole; a picture no wider than the width
 // comes out at its own size.
 DecodedJpeg decodeJpegAtWidth(QByteArrayView data, int width);
+// Decodes the whole file and keeps nothing: throws as the decoders do when
+// the file would not decode.
+void verifyJpeg(QByteArrayView data);
 // At full size and full quality.
 QImage decodeJpeg(QByteArrayView data);
 

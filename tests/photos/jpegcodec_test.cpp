@@ -140,6 +140,51 @@ TEST(JpegCodec, WarningsDecodeFatalErrorsThrow)
     EXPECT_TRUE(jpegError.match(empty).hasMatch());
 }
 
+// The check an import makes before storing a file as it came refuses what
+// decoding refuses, even a fault that only shows after the picture's scan.
+TEST(JpegCodec, VerifyingRefusesExactlyWhatDecodingRefuses)
+{
+    const QByteArray whole = sharedPhoto(QStringLiteral("orient-1.jpg"));
+    QImage picture(96, 64, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    const QByteArray small = encodeJpeg(picture);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(picture));
+    }
+    ASSERT_TRUE(small.endsWith("\xFF\xD9"));
+    const QByteArray sofAgain = small.chopped(2) + segment(0xC0, QByteArray(15, '\1')) + "\xFF\xD9";
+    const struct {
+        const char *what;
+        QByteArray data;
+        bool decodes;
+    } cases[] = {
+        {"a camera photo", whole, true},
+        {"half a camera photo (grey below)", whole.left(whole.size() / 2), true},
+        {"a stray marker length", sharedPhoto(QStringLiteral("bad-marker-app1-length-issue308.jpg")), true},
+        {"progressive scans", progressive, true},
+        {"cut in its header", whole.left(300), false},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1A\n", 8), false},
+        {"nothing", QByteArray(), false},
+        {"no frame", QByteArray("\xFF\xD8\xFF\xD9", 4), false},
+        {"a second frame after the scan", sofAgain, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(codecError(c.data).isEmpty(), c.decodes);
+        bool verified = true;
+        try {
+            verifyJpeg(c.data);
+        } catch (const PhotoError &) {
+            verified = false;
+        }
+        EXPECT_EQ(verified, c.decodes);
+    }
+}
+
 // Decoded for a width, a camera photo comes out of the DCT at the smallest
 // reduction still that wide, and says its own size.
 TEST(JpegCodec, DecodesAtTheSmallestReductionStillWideEnough)
