@@ -9,7 +9,11 @@
 namespace importing {
 
 PreparedRecords::PreparedRecords(std::unique_ptr<RecordStream> stream, std::optional<int> storingAtPhotoWidth)
-    : m_stream(std::move(stream)), m_photoWidth(storingAtPhotoWidth), m_reader([this] { read(); })
+    : m_stream(std::move(stream)),
+      m_handling(m_stream->handling()),
+      m_photoWidth(storingAtPhotoWidth),
+      m_reader([this] { read(); }),
+      m_assembler([this] { assemble(); })
 {
 }
 
@@ -21,24 +25,43 @@ PreparedRecords::~PreparedRecords()
     }
     m_changed.notify_all();
     m_reader.join();
+    m_assembler.join();
 }
 
-bool PreparedRecords::handOver(Batch batch)
+template <typename B>
+bool PreparedRecords::handOver(Lane<B> &lane, B batch)
 {
-    std::vector<Batch> spent;
+    std::vector<B> spent;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kBatches; });
+        m_changed.wait(lock, [&] { return m_stop || lane.ready.size() < kBatches; });
         if (m_stop)
             return false;
-        m_ready.push_back(std::move(batch));
-        spent.swap(m_spent);
+        lane.ready.push_back(std::move(batch));
+        spent.swap(lane.spent);
     }
     m_changed.notify_all();
-    return true; // spent is freed here, on the reader's thread
+    return true; // spent is freed here, on the thread that filled it
 }
 
-void PreparedRecords::checkPhotos(Batch &batch) const
+template <typename B>
+bool PreparedRecords::takeNext(Lane<B> &lane, B &current)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stop || !lane.ready.empty(); });
+        if (m_stop)
+            return false;
+        if (!current.records.empty())
+            lane.spent.push_back(std::move(current));
+        current = std::move(lane.ready.front());
+        lane.ready.pop_front();
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+void PreparedRecords::checkPhotos(PreparedBatch &batch) const
 {
     if (!m_photoWidth)
         return;
@@ -58,34 +81,25 @@ void PreparedRecords::checkPhotos(Batch &batch) const
     try {
         batch.photosChecked = std::async(std::launch::async, check);
     } catch (const std::system_error &) {
-        check(); // no thread to be had: the reader checks them itself
+        check(); // no thread to be had: the assembler checks them itself
     }
 }
 
 void PreparedRecords::read()
 {
-    const ValueHandling handling = m_stream->handling();
-    Batch batch;
+    ReadBatch batch;
     batch.records.reserve(kBatchRecords);
     qsizetype photoBytes = 0;
     try {
         SourceRecord source;
         while (m_stream->next(source)) {
-            PreparedRecord prepared;
-            prepared.record = assembleRecord(source, handling);
-            prepared.hasName = prepared.record.hasName();
-            prepared.keys = duplicateKeys(prepared.record);
-            ImportedPhoto &photo = prepared.record.photo;
-            if (m_photoWidth)
-                prepared.utf8 = Utf8Fields(prepared.record);
-            else
-                photo.bytes = QByteArray(); // the preview does not hold photos
-            photoBytes += photo.bytes.size();
-            batch.records.push_back(std::move(prepared));
+            if (!m_photoWidth)
+                source.photo.bytes = QByteArray(); // the preview does not hold photos
+            photoBytes += source.photo.bytes.size();
+            batch.records.push_back(std::move(source));
             if (batch.records.size() >= kBatchRecords || photoBytes >= kBatchPhotoBytes) {
                 batch.fraction = m_stream->fraction();
-                checkPhotos(batch);
-                if (!handOver(std::exchange(batch, Batch())))
+                if (!handOver(m_read, std::exchange(batch, ReadBatch())))
                     return;
                 batch.records.reserve(kBatchRecords);
                 photoBytes = 0;
@@ -96,8 +110,41 @@ void PreparedRecords::read()
     }
     batch.fraction = batch.error ? m_stream->fraction() : 1.0;
     batch.last = true;
+    handOver(m_read, std::move(batch));
+}
+
+void PreparedRecords::assemble()
+{
+    ReadBatch from;
+    PreparedBatch batch;
+    try {
+        while (takeNext(m_read, from)) {
+            batch.records.reserve(from.records.size());
+            for (const SourceRecord &source : from.records) {
+                PreparedRecord prepared;
+                prepared.record = assembleRecord(source, m_handling);
+                prepared.hasName = prepared.record.hasName();
+                prepared.keys = duplicateKeys(prepared.record);
+                if (m_photoWidth)
+                    prepared.utf8 = Utf8Fields(prepared.record);
+                batch.records.push_back(std::move(prepared));
+            }
+            batch.fraction = from.fraction;
+            batch.last = from.last;
+            batch.error = from.error;
+            checkPhotos(batch);
+            if (!handOver(m_prepared, std::exchange(batch, PreparedBatch())) || from.last)
+                return;
+        }
+        return; // stopped
+    } catch (...) {
+        batch.error = std::current_exception();
+    }
+    // Only what was assembled before the fault is handed on, then the fault.
+    batch.fraction = from.fraction;
+    batch.last = true;
     checkPhotos(batch);
-    handOver(std::move(batch));
+    handOver(m_prepared, std::move(batch));
 }
 
 const PreparedRecord *PreparedRecords::next()
@@ -108,15 +155,7 @@ const PreparedRecord *PreparedRecords::next()
                 std::rethrow_exception(std::exchange(m_current.error, nullptr));
             return nullptr;
         }
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_ready.empty(); });
-            if (!m_current.records.empty())
-                m_spent.push_back(std::move(m_current));
-            m_current = std::move(m_ready.front());
-            m_ready.pop_front();
-        }
-        m_changed.notify_all();
+        takeNext(m_prepared, m_current); // never stopped: only the destructor stops
         if (m_current.photosChecked.valid())
             m_current.photosChecked.get();
         m_next = 0;

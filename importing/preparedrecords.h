@@ -32,13 +32,13 @@ struct PreparedRecord {
     Utf8Fields utf8;
 };
 
-// Reads a file's addresses on a thread of its own, a few batches ahead of
-// the one who stores them, so that reading and storing overlap. What the
-// reader throws is thrown by next() where the file went wrong, after the
-// addresses before it; destroying the object stops the reader. The photos of
-// a batch are decoded on a thread of the batch's own while the reader goes
-// on. Batches that were used are freed on the reader's thread, not on the
-// one that stores: freeing memory another thread allocated waits on it.
+// Reads a file's addresses a few batches ahead of the one who stores them,
+// so that reading and storing overlap: one thread reads the file, another
+// assembles what it read, and the photos of a batch are decoded on a thread
+// of the batch's own. What the reading or assembling throws is thrown by
+// next() where the file went wrong, after the addresses before it;
+// destroying the object stops both threads. Every batch is freed on the
+// thread that filled it: freeing memory another thread allocated waits on it.
 class PreparedRecords {
 public:
     // storingAtPhotoWidth: the addresses are prepared for storing, their
@@ -54,37 +54,58 @@ public:
     double fraction() const { return m_fraction; }
 
     static constexpr size_t kBatchRecords = 128;
+    // Batches waiting between two threads, each way.
     static constexpr size_t kBatches = 8;
     // A batch with this many bytes of photos is handed over early, which
     // keeps the memory of the batches ahead bounded.
     static constexpr qsizetype kBatchPhotoBytes = 8 * 1024 * 1024;
 
 private:
+    // What one thread hands the next: a batch of the file, in order; the
+    // last one carries the end of the file or what went wrong there.
+    template <typename Record>
     struct Batch {
-        std::vector<PreparedRecord> records;
+        std::vector<Record> records;
         double fraction = 0;
         bool last = false;
         std::exception_ptr error;
+    };
+    struct ReadBatch : Batch<SourceRecord> {};
+    struct PreparedBatch : Batch<PreparedRecord> {
         // Last, so that it is waited for before the records go.
         std::future<void> photosChecked;
     };
+    // The batches going one way between two threads, and those coming back
+    // to be freed where they were filled.
+    template <typename B>
+    struct Lane {
+        std::deque<B> ready;
+        std::vector<B> spent;
+    };
 
     void read();
-    bool handOver(Batch batch);
-    void checkPhotos(Batch &batch) const;
+    void assemble();
+    template <typename B>
+    bool handOver(Lane<B> &lane, B batch);
+    template <typename B>
+    bool takeNext(Lane<B> &lane, B &current);
+    void checkPhotos(PreparedBatch &batch) const;
 
     std::unique_ptr<RecordStream> m_stream;
+    const ValueHandling m_handling;
     std::optional<int> m_photoWidth;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Batch> m_ready;
-    std::vector<Batch> m_spent; // for the reader to free
+    Lane<ReadBatch> m_read;         // reader → assembler
+    Lane<PreparedBatch> m_prepared; // assembler → next()
     bool m_stop = false;
-    Batch m_current;
+    PreparedBatch m_current;
     size_t m_next = 0;
     bool m_ended = false;
     double m_fraction = 0;
-    std::thread m_reader; // last: starts once everything above is there
+    // Last: they start once everything above is there.
+    std::thread m_reader;
+    std::thread m_assembler;
 };
 
 } // namespace importing

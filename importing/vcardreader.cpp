@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace importing {
@@ -37,7 +38,13 @@ qsizetype valueColon(QByteArrayView line)
 bool isQuotedPrintableLine(QByteArrayView line)
 {
     const qsizetype colon = valueColon(line);
-    return colon > 0 && line.first(colon).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+    if (colon <= 0)
+        return false;
+    const QByteArrayView head = line.first(colon);
+    constexpr QByteArrayView kWord = "QUOTED-PRINTABLE";
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return std::search(head.begin(), head.end(), kWord.begin(), kWord.end(),
+                       [&](char a, char b) { return upper(a) == b; }) != head.end();
 }
 
 struct Property {
@@ -47,25 +54,24 @@ struct Property {
     QByteArray encoding;  // upper case
     QByteArray charset;   // upper case
     QString sortAs;
-    QByteArray value;
+    QByteArrayView value; // within the line it was parsed from
 };
 
-QByteArrayList splitOutsideQuotes(QByteArrayView text, char separator)
+// The parts between separators outside double quotes, as views of the text.
+std::vector<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator)
 {
-    QByteArrayList parts;
-    QByteArray current;
+    std::vector<QByteArrayView> parts;
     bool quoted = false;
-    for (const char c : text) {
-        if (c == '"')
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
             quoted = !quoted;
-        if (c == separator && !quoted) {
-            parts << current;
-            current.clear();
-        } else {
-            current += c;
+        else if (text[i] == separator && !quoted) {
+            parts.push_back(text.sliced(start, i - start));
+            start = i + 1;
         }
     }
-    parts << current;
+    parts.push_back(text.sliced(start));
     return parts;
 }
 
@@ -76,22 +82,23 @@ QByteArray unquoted(QByteArray text)
     return text;
 }
 
+// The line must outlive the property: its value is a view of it.
 std::optional<Property> parseProperty(const QByteArray &line)
 {
     const qsizetype colon = valueColon(line);
     if (colon <= 0)
         return std::nullopt;
     Property p;
-    p.value = line.mid(colon + 1);
-    const QByteArrayList head = splitOutsideQuotes(QByteArrayView(line).first(colon), ';');
-    QByteArray name = head.first().trimmed();
+    p.value = QByteArrayView(line).sliced(colon + 1);
+    const std::vector<QByteArrayView> head = splitOutsideQuotes(QByteArrayView(line).first(colon), ';');
+    QByteArray name = head.front().trimmed().toByteArray();
     if (const qsizetype dot = name.indexOf('.'); dot >= 0) {
         p.group = name.left(dot).toLower();
         name = name.mid(dot + 1);
     }
     p.name = name.toUpper();
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArray &param = head[i];
+    for (size_t i = 1; i < head.size(); ++i) {
+        const QByteArray param = head[i].toByteArray();
         const qsizetype eq = param.indexOf('=');
         const QByteArray key = (eq < 0 ? QByteArray("TYPE") : param.left(eq).trimmed().toUpper());
         const QByteArray value = unquoted(eq < 0 ? param.trimmed() : param.mid(eq + 1).trimmed());
@@ -151,7 +158,7 @@ std::optional<QByteArray> quotedPrintable(QByteArrayView text)
     return out;
 }
 
-QString decodedText(const QByteArray &bytes, const QByteArray &charset, bool cp932Default)
+QString decodedText(QByteArrayView bytes, const QByteArray &charset, bool cp932Default)
 {
     if (charset == "SHIFT_JIS" || charset == "SJIS" || charset == "CP932" || charset == "WINDOWS-31J" ||
         charset == "MS932" || charset == "X-SJIS")
@@ -160,7 +167,7 @@ QString decodedText(const QByteArray &bytes, const QByteArray &charset, bool cp9
         return QString::fromUtf8(bytes);
     if (charset == "ISO-8859-1" || charset == "US-ASCII")
         return QString::fromLatin1(bytes);
-    if (!cp932Default && QByteArrayView(bytes).isValidUtf8())
+    if (!cp932Default && bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
     return store::cp932::decode(bytes);
 }
@@ -168,6 +175,8 @@ QString decodedText(const QByteArray &bytes, const QByteArray &charset, bool cp9
 // Components split at unescaped semicolons, escapes undone.
 QStringList components(const QString &text)
 {
+    if (!text.contains(u'\\'))
+        return text.split(u';');
     QStringList parts;
     QString current;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -188,6 +197,8 @@ QStringList components(const QString &text)
 
 QString unescaped(const QString &text)
 {
+    if (!text.contains(u'\\'))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -378,8 +389,22 @@ QByteArray base64Folded(QByteArrayView text)
     quint32 group = 0;
     int count = 0;
     qsizetype i = 0;
+    const auto valueAt = [&](qsizetype at) { return kValues[static_cast<unsigned char>(text[at])]; };
     for (; i < text.size(); ++i) {
-        const signed char v = kValues[static_cast<unsigned char>(text[i])];
+        // Whole groups at once: an unfolded value holds nothing else.
+        while (count == 0 && i + 4 <= text.size()) {
+            const int a = valueAt(i), b = valueAt(i + 1), c = valueAt(i + 2), d = valueAt(i + 3);
+            if ((a | b | c | d) < 0)
+                break;
+            const quint32 whole = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+            *o++ = char(whole >> 16);
+            *o++ = char(whole >> 8);
+            *o++ = char(whole);
+            i += 4;
+        }
+        if (i == text.size())
+            break;
+        const signed char v = valueAt(i);
         if (v == -2)
             continue;
         if (v < 0)
@@ -420,18 +445,17 @@ QByteArray base64Folded(QByteArrayView text)
     return result ? std::move(*result) : QByteArray();
 }
 
-ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
+ImportedPhoto photoOf(const Property &p, QByteArrayView value)
 {
-    QByteArray data = decoded;
+    QByteArrayView data = value;
     bool base64 = p.encoding == "BASE64" || p.encoding == "B";
     if (!base64 && p.encoding != "QUOTED-PRINTABLE") {
-        const QByteArray head = data.left(16).toLower();
+        const QByteArray head = data.first(std::min<qsizetype>(data.size(), 16)).toByteArray().toLower();
         if (head.startsWith("data:")) {
             const qsizetype comma = data.indexOf(',');
-            const QByteArray meta = data.left(comma).toLower();
-            if (comma < 0 || !meta.contains(";base64"))
+            if (comma < 0 || !data.first(comma).toByteArray().toLower().contains(";base64"))
                 return {ImportedPhoto::Kind::Other, {}};
-            data = data.mid(comma + 1);
+            data = data.sliced(comma + 1);
             base64 = true;
         } else if (head.startsWith("http:") || head.startsWith("https:") || head.startsWith("file:") ||
                    head.startsWith("cid:")) {
@@ -441,13 +465,12 @@ ImportedPhoto photoOf(const Property &p, const QByteArray &decoded)
             base64 = true; // 3.0 writers that leave out ENCODING=b
         }
     }
-    if (base64 && (data = base64Folded(data)).isNull())
+    const QByteArray bytes = base64 ? base64Folded(data) : data.toByteArray();
+    if (bytes.isEmpty() || bytes.size() > photos::kMaxPictureFileBytes)
         return {ImportedPhoto::Kind::Other, {}};
-    if (data.isEmpty() || data.size() > photos::kMaxPictureFileBytes)
+    if (!photos::startsAsJpeg(bytes))
         return {ImportedPhoto::Kind::Other, {}};
-    if (!photos::startsAsJpeg(data))
-        return {ImportedPhoto::Kind::Other, {}};
-    return {ImportedPhoto::Kind::Jpeg, data};
+    return {ImportedPhoto::Kind::Jpeg, bytes};
 }
 
 } // namespace
@@ -464,6 +487,7 @@ bool VCardReader::fill()
         return false;
     m_buffer.remove(0, m_pos);
     m_pos = 0;
+    m_nextLf = -1;
     if (m_text) {
         QString piece;
         if (!m_file.readPiece(piece)) {
@@ -488,12 +512,17 @@ bool VCardReader::fill()
 bool VCardReader::physicalLine(QByteArrayView &line)
 {
     for (;;) {
-        // One pass for whichever line end comes first: searching for each
-        // separately would scan the rest of the buffer for every line.
-        const char *begin = m_buffer.constData() + m_pos;
-        const char *stop = m_buffer.constData() + m_buffer.size();
-        const char *found = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
-        const qsizetype end = found == stop ? -1 : qsizetype(found - m_buffer.constData());
+        // The next LF is remembered, so that a file of CR alone does not
+        // have the rest of its buffer searched for every line; a CR is then
+        // looked for only before that LF.
+        const char *base = m_buffer.constData();
+        if (m_nextLf < m_pos) {
+            const void *lf = std::memchr(base + m_pos, '\n', size_t(m_buffer.size() - m_pos));
+            m_nextLf = lf ? qsizetype(static_cast<const char *>(lf) - base) : m_buffer.size();
+        }
+        const void *cr = std::memchr(base + m_pos, '\r', size_t(m_nextLf - m_pos));
+        const qsizetype end = cr ? qsizetype(static_cast<const char *>(cr) - base)
+                                 : (m_nextLf < m_buffer.size() ? m_nextLf : -1);
         // A CR at the end of the buffer may be followed by its LF in the next piece.
         if (end >= 0 && !(end == m_buffer.size() - 1 && m_buffer[end] == '\r' && !m_ended)) {
             line = QByteArrayView(m_buffer).sliced(m_pos, end - m_pos);
@@ -585,15 +614,16 @@ bool VCardReader::next(SourceRecord &record)
         if (!parsed)
             continue;
         const Property &p = *parsed;
-        QByteArray bytes = p.value;
+        QByteArrayView bytes = p.value;
+        std::optional<QByteArray> decoded;
         if (p.encoding == "QUOTED-PRINTABLE") {
-            std::optional<QByteArray> decoded = quotedPrintable(bytes);
+            decoded = quotedPrintable(bytes);
             if (!decoded)
                 throw ImportError(QStringLiteral("%1 件目の vCard の %2 行目（%3）の quoted-printable が壊れています。")
                                       .arg(m_card)
                                       .arg(lineNumber)
                                       .arg(QString::fromLatin1(p.name)));
-            bytes = std::move(*decoded);
+            bytes = *decoded;
         }
         if (p.name == "PHOTO") {
             if (card.photo.kind == ImportedPhoto::Kind::None || card.photo.kind == ImportedPhoto::Kind::Other)

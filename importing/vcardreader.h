@@ -38,6 +38,7 @@ private:
     bool m_cp932Default = false;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_nextLf = -1; // the next LF at or after m_pos, or the buffer's size; -1: not looked for
     bool m_ended = false;
     int m_line = 0;
     QByteArray m_pending;

@@ -193,6 +193,30 @@ TEST(VCardReader, BrokenInputIsReportedByCardAndLine)
     EXPECT_EQ(errorOf("BEGIN:VCARD\r\nN:A;B\r\n"), QStringLiteral("1 件目の vCard（1 行目から）に END:VCARD がありません。"));
 }
 
+// CR LF, LF alone and CR alone end lines alike, also where a line end falls
+// on the boundary of the pieces the file is read in (256 KiB); the error of
+// the last card names the same line for each.
+TEST(VCardReader, EveryLineEndReadsTheSameCardsAndLines)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    for (const char *const end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        QByteArray file = QByteArray("BEGIN:VCARD") + end + "N:山田;太郎" + end + "NOTE:";
+        // The first note's line end begins on the last byte of the first piece.
+        const qsizetype noteBytes = kPiece - 1 - file.size();
+        file += QByteArray(noteBytes, 'x') + end;
+        file += QByteArray(" y") + end + "END:VCARD" + end + "BEGIN:VCARD" + end + "FN:鈴木" + end + " 花子" + end + "END:VCARD" + end;
+        const std::vector<ImportRecord> records = readCards(file);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].text(Target::Simei), QStringLiteral("山田　太郎"));
+        EXPECT_EQ(records[0].text(Target::Bikou).size(), noteBytes + 1);
+        EXPECT_TRUE(records[0].text(Target::Bikou).endsWith(u"xy"));
+        EXPECT_EQ(records[1].text(Target::Simei), QStringLiteral("鈴木花子"));
+        EXPECT_EQ(errorOf(file + "BEGIN:VCARD" + QByteArray(end) + "N:A"),
+                  QStringLiteral("3 件目の vCard（10 行目から）に END:VCARD がありません。"));
+    }
+}
+
 // The real files of phones and programs, as they wrote them.
 TEST(VCardReader, ReadsTheSamplesOfRealPhonesAndPrograms)
 {
