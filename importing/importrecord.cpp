@@ -2,6 +2,7 @@
 
 #include "contactkind.h"
 #include "valueforms.h"
+#include "vcardphoto.h"
 #include "store/addresslayouts.h"
 #include "store/cp932.h"
 #include "store/dtmjushoroku.h"
@@ -373,7 +374,7 @@ ImportRecord assembleRecord(const SourceRecord &source, ValueHandling handling)
 
     ImportRecord record;
     record.number = source.number;
-    record.photo = source.photo;
+    record.photo = decodedPhoto(source.photos);
     record.extraJointNames = int(g.extraJointNames.size());
     if (!g.extraJointNames.isEmpty())
         g.notes << QStringLiteral("連名: ") + g.extraJointNames.join(QStringLiteral("、"));

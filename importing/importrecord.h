@@ -18,12 +18,21 @@ struct ImportedPhoto {
     QByteArray bytes;
 };
 
+// A vCard's PHOTO value as the card holds it (quoted-printable undone), to be
+// decoded away from the reading: the base64 of a photo is most of a card.
+struct EncodedPhoto {
+    QByteArray encoding; // the property's ENCODING, upper case
+    QByteArray value;
+};
+
 // One address as a reader found it: values by where they go, in the file's
 // order (a target may come more than once), before any joining or checking.
 struct SourceRecord {
     int number = 0; // the CSV record (1 is the header) or the card, for messages
     std::vector<std::pair<Target, QString>> values;
-    ImportedPhoto photo;
+    // The photos in the card's order; the first that is a JPEG is the photo
+    // (decodedPhoto in vcardphoto.h).
+    std::vector<EncodedPhoto> photos;
 };
 
 // One address as it will be stored.

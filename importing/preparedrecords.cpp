@@ -1,6 +1,7 @@
 #include "preparedrecords.h"
 
 #include "importsource.h"
+#include "vcardphoto.h"
 
 #include <algorithm>
 #include <span>
@@ -23,7 +24,8 @@ PreparedRecords::~PreparedRecords()
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    for (std::condition_variable *waited : {&m_read.filled, &m_read.taken, &m_prepared.filled, &m_prepared.taken})
+        waited->notify_all();
     m_reader.join();
     m_assembler.join();
 }
@@ -34,13 +36,13 @@ bool PreparedRecords::handOver(Lane<B> &lane, B batch)
     std::vector<B> spent;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || lane.ready.size() < kBatches; });
+        lane.taken.wait(lock, [&] { return m_stop || lane.ready.size() < kBatches; });
         if (m_stop)
             return false;
         lane.ready.push_back(std::move(batch));
         spent.swap(lane.spent);
     }
-    m_changed.notify_all();
+    lane.filled.notify_one();
     return true; // spent is freed here, on the thread that filled it
 }
 
@@ -49,7 +51,7 @@ bool PreparedRecords::takeNext(Lane<B> &lane, B &current)
 {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || !lane.ready.empty(); });
+        lane.filled.wait(lock, [&] { return m_stop || !lane.ready.empty(); });
         if (m_stop)
             return false;
         if (!current.records.empty())
@@ -57,7 +59,7 @@ bool PreparedRecords::takeNext(Lane<B> &lane, B &current)
         current = std::move(lane.ready.front());
         lane.ready.pop_front();
     }
-    m_changed.notify_all();
+    lane.taken.notify_one();
     return true;
 }
 
@@ -65,14 +67,17 @@ void PreparedRecords::checkPhotos(PreparedBatch &batch) const
 {
     if (!m_photoWidth)
         return;
-    const auto hasPhoto = [](const PreparedRecord &r) { return r.record.photo.kind == ImportedPhoto::Kind::Jpeg; };
+    const auto hasPhoto = [](const PreparedRecord &r) { return !r.encodedPhotos.empty(); };
     if (std::none_of(batch.records.begin(), batch.records.end(), hasPhoto))
         return;
     // The records stay where they are when the batch moves.
     const std::span<PreparedRecord> records(batch.records);
     const auto check = [records, width = *m_photoWidth] {
         for (PreparedRecord &prepared : records) {
+            if (prepared.encodedPhotos.empty())
+                continue;
             ImportedPhoto &photo = prepared.record.photo;
+            photo = decodedPhoto(std::exchange(prepared.encodedPhotos, {}));
             if (photo.kind == ImportedPhoto::Kind::Jpeg)
                 prepared.storedPhoto = photoForStore(photo.bytes, width);
             photo.bytes = QByteArray();
@@ -93,9 +98,8 @@ void PreparedRecords::read()
     try {
         SourceRecord source;
         while (m_stream->next(source)) {
-            if (!m_photoWidth)
-                source.photo.bytes = QByteArray(); // the preview does not hold photos
-            photoBytes += source.photo.bytes.size();
+            for (const EncodedPhoto &photo : source.photos)
+                photoBytes += photo.value.size();
             batch.records.push_back(std::move(source));
             if (batch.records.size() >= kBatchRecords || photoBytes >= kBatchPhotoBytes) {
                 batch.fraction = m_stream->fraction();
@@ -120,9 +124,15 @@ void PreparedRecords::assemble()
     try {
         while (takeNext(m_read, from)) {
             batch.records.reserve(from.records.size());
-            for (const SourceRecord &source : from.records) {
+            for (SourceRecord &source : from.records) {
                 PreparedRecord prepared;
+                // Decoded on the batch's own thread when stored; for the
+                // preview, here, and only what the photo is is kept.
+                if (m_photoWidth)
+                    prepared.encodedPhotos = std::move(source.photos);
                 prepared.record = assembleRecord(source, m_handling);
+                if (!m_photoWidth)
+                    prepared.record.photo.bytes = QByteArray();
                 prepared.hasName = prepared.record.hasName();
                 prepared.keys = duplicateKeys(prepared.record);
                 if (m_photoWidth)

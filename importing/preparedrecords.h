@@ -25,6 +25,8 @@ struct PreparedRecord {
     ImportRecord record;
     bool hasName = false;
     DuplicateKeys keys;
+    // For storing: a vCard's photos, decoded with the batch's photos.
+    std::vector<EncodedPhoto> encodedPhotos;
     // For storing only: the photo as the photo table will keep it (nothing
     // when it could not be read; the file's bytes are dropped either way),
     // and the texts in the form SQLite stores them.
@@ -81,6 +83,8 @@ private:
     struct Lane {
         std::deque<B> ready;
         std::vector<B> spent;
+        // Each waits for its own: waking every thread at each batch costs.
+        std::condition_variable filled, taken;
     };
 
     void read();
@@ -95,7 +99,6 @@ private:
     const ValueHandling m_handling;
     std::optional<int> m_photoWidth;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     Lane<ReadBatch> m_read;         // reader → assembler
     Lane<PreparedBatch> m_prepared; // assembler → next()
     bool m_stop = false;

@@ -2,9 +2,10 @@
 // rows: 100,000 addresses of Harunire's own CSV export, and 10,000 vCards
 // each with a photo (the shell loads the same addresses from CSV and the same
 // JPEG files into the photo table with readfile(); it checks nothing, where
-// the import decodes every photo before it stores it). Each side
-// runs in a process of its own under /usr/bin/time -v, for its peak memory;
-// the sides alternate round by round.
+// the import decodes every photo before it stores it). Each side loads into
+// empty tables made before it is timed, and runs in a process of its own
+// under /usr/bin/time -v, for its peak memory; the sides alternate round by
+// round.
 //
 // usage: import_bench [csv records] [vcards] [rounds]
 //        import_bench --import-only <file> <data directory>   (one side, run by the bench)
@@ -81,6 +82,15 @@ void makeEmptyTables(const QString &addresses, const QString &photos)
     store::SqliteDb photoDb(photos);
     photoDb.exec(store::gazouLayout().createTableSql(QStringLiteral("main")));
     photoDb.exec(store::gazouLayout().createIndexSql(QStringLiteral("main")));
+}
+
+// An empty book, made before the import is timed as the shell's tables are:
+// both sides load into tables that are there.
+void makeEmptyBook(const QString &dataDir)
+{
+    QDir().mkpath(dataDir);
+    bench::ConsolePrompter prompter;
+    store::TDtmJushoroku book(prompter, dataDir);
 }
 
 // vCards of the first addresses of a CSV export, each with a photo; for the
@@ -180,7 +190,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < std::size(table); ++i) {
             const QString book = work.filePath(QStringLiteral("book%1").arg(round * 2 + int(i)));
-            QDir().mkpath(book);
+            makeEmptyBook(book);
             const Run ours = timed(self, {QStringLiteral("--import-only"), files[i], book});
             const QString db = work.filePath(QStringLiteral("shell.db"));
             const QString photoDb = work.filePath(QStringLiteral("shell-photos.db"));
