@@ -3,6 +3,7 @@
 #include "importerror.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace importing {
 
@@ -60,15 +61,18 @@ void TextFile::rewind()
     m_finished = false;
 }
 
-bool TextFile::readBytes(QByteArray &bytes)
+bool TextFile::appendBytes(QByteArray &buffer)
 {
-    bytes = m_file.read(kPieceBytes);
-    if (bytes.isEmpty()) {
-        if (m_file.error() != QFileDevice::NoError)
+    const qsizetype held = buffer.size();
+    buffer.resize(held + qsizetype(kPieceBytes));
+    const qint64 read = m_file.read(buffer.data() + held, kPieceBytes);
+    buffer.resize(held + qsizetype(std::max<qint64>(read, 0)));
+    if (read <= 0) {
+        if (read < 0 || m_file.error() != QFileDevice::NoError)
             throw ImportError(QStringLiteral("ファイル %1 を読み込めません。\n%2").arg(m_path, m_file.errorString()));
         return false;
     }
-    m_position += bytes.size();
+    m_position += read;
     return true;
 }
 
@@ -77,8 +81,9 @@ bool TextFile::readPiece(QString &text)
     if (m_finished)
         return false;
     QByteArray bytes;
-    while (readBytes(bytes)) {
+    while (appendBytes(bytes)) {
         text = m_decoder.decode(bytes);
+        bytes.resize(0);
         if (!text.isEmpty())
             return true;
     }

@@ -31,8 +31,9 @@ public:
 
     // The next piece of text; false at the end of the file.
     bool readPiece(QString &text);
-    // Raw bytes, for readers that decode per part (vCard); false at the end.
-    bool readBytes(QByteArray &bytes);
+    // Raw bytes, for readers that decode per part (vCard), appended to what
+    // the buffer holds; false at the end.
+    bool appendBytes(QByteArray &buffer);
 
     static constexpr qint64 kHeadBytes = 64 * 1024;
 

@@ -393,15 +393,14 @@ bool VCardReader::fill()
         m_buffer += piece.toUtf8();
         return true;
     }
-    QByteArray bytes;
-    if (!m_file.readBytes(bytes)) {
+    const bool atStart = m_line == 0 && m_buffer.isEmpty();
+    if (!m_file.appendBytes(m_buffer)) {
         m_ended = true;
         return false;
     }
     // A UTF-8 byte-order mark at the very start is not part of the first line.
-    if (m_line == 0 && m_buffer.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    m_buffer += bytes;
+    if (atStart && m_buffer.startsWith("\xEF\xBB\xBF"))
+        m_buffer.remove(0, 3);
     return true;
 }
 
