@@ -18,6 +18,9 @@ using T = Target;
 struct NameRule {
     const char16_t *name;
     Target target;
+    // A lesser column of its field that a program writes before the main
+    // one: taken after the other columns, so that the main one fills the field.
+    bool later = false;
 };
 
 // Header names compared without case, blanks and width differences.
@@ -116,7 +119,7 @@ constexpr NameRule kOutlookNames[] = {
     {u"company yomi", T::KaishaHurigana},
     {u"department", T::Busho1}, {u"job title", T::Yakushokumei}, {u"home phone", T::TelNumber},
     {u"home phone 2", T::TelNumber}, {u"other phone", T::TelNumber}, {u"primary phone", T::TelNumber},
-    {u"mobile phone", T::KeitaiNumber}, {u"car phone", T::KeitaiNumber}, {u"business phone", T::KaishaTelNumber},
+    {u"mobile phone", T::KeitaiNumber}, {u"car phone", T::KeitaiNumber, true}, {u"business phone", T::KaishaTelNumber},
     {u"business phone 2", T::KaishaTelNumber}, {u"company main phone", T::KaishaTelNumber},
     {u"business fax", T::KaishaFaxNumber}, {u"home fax", T::FaxNumber}, {u"other fax", T::FaxNumber},
     {u"birthday", T::Tanjobi},
@@ -137,13 +140,20 @@ constexpr NameRule kThunderbirdNames[] = {
 };
 
 template <size_t N>
-std::optional<Target> lookUp(const NameRule (&rules)[N], const QString &key)
+const NameRule *ruleFor(const NameRule (&rules)[N], const QString &key)
 {
     for (const NameRule &rule : rules) {
         if (headerKey(QString::fromUtf16(rule.name)) == key)
-            return rule.target;
+            return &rule;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+template <size_t N>
+std::optional<Target> lookUp(const NameRule (&rules)[N], const QString &key)
+{
+    const NameRule *rule = ruleFor(rules, key);
+    return rule ? std::optional(rule->target) : std::nullopt;
 }
 
 // A numbered name: the number is taken out and the rule of its name looked up.
@@ -316,7 +326,11 @@ CsvMapping mappingFor(CsvPreset preset, const QStringList &header)
                 target = lookUp(kGoogleNames, key);
             break;
         case CsvPreset::Outlook:
-            target = lookUp(kOutlookNames, key);
+            if (const NameRule *rule = ruleFor(kOutlookNames, key)) {
+                target = rule->target;
+                if (rule->later)
+                    mapping.later.push_back(mapping.columns.size());
+            }
             break;
         case CsvPreset::Thunderbird:
             target = lookUp(kThunderbirdNames, key);
@@ -342,13 +356,21 @@ SourceRecord mappedRecord(const CsvMapping &mapping, const QStringList &values, 
         takeGoogleCells(mapping, values, record);
         return record;
     }
-    const qsizetype count = std::min<qsizetype>(values.size(), qsizetype(mapping.columns.size()));
-    record.values.reserve(size_t(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        const Target target = mapping.columns[size_t(i)];
-        if (target != Target::Ignore)
-            record.values.emplace_back(target, values[i]);
+    const size_t count = size_t(std::min<qsizetype>(values.size(), qsizetype(mapping.columns.size())));
+    record.values.reserve(count);
+    const auto take = [&](size_t column) {
+        if (column < count && mapping.columns[column] != Target::Ignore)
+            record.values.emplace_back(mapping.columns[column], values[qsizetype(column)]);
+    };
+    const auto isLater = [&](size_t column) {
+        return std::find(mapping.later.begin(), mapping.later.end(), column) != mapping.later.end();
+    };
+    for (size_t column = 0; column < count; ++column) {
+        if (!isLater(column))
+            take(column);
     }
+    for (const size_t column : mapping.later)
+        take(column);
     return record;
 }
 
@@ -367,6 +389,7 @@ std::optional<CsvMapping> rememberedMapping(const QStringList &header)
         return std::nullopt;
     CsvMapping mapping;
     mapping.preset = *preset;
+    mapping.later = mappingFor(*preset, header).later; // the header's, whatever was chosen
     for (const QString &key : keys) {
         const std::optional<Target> target = targetForKey(key);
         if (!target)

@@ -32,6 +32,10 @@ std::optional<CsvPreset> presetForKey(const QString &key);
 struct CsvMapping {
     CsvPreset preset = CsvPreset::Japanese;
     std::vector<Target> columns;
+    // Columns taken after all the others, in this order: a program's lesser
+    // column of a field that it writes before the main one (Outlook's Car
+    // Phone before Mobile Phone), so that the main one fills the field.
+    std::vector<size_t> later;
 
     ValueHandling handling() const
     {

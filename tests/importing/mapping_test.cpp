@@ -249,23 +249,24 @@ TEST(CsvMapping, GoogleCellsOfSeveralValuesKeepEveryValue)
     EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("メモ\nEメール: b@example.jp\n携帯: 090-2\n電話: 03-5"));
 }
 
-TEST(CsvMapping, OutlooksSecondTelephonesAndOtherAddressGoIntoBikou)
+TEST(CsvMapping, OutlooksMobileFillsKeitaiAndSecondTelephonesAndOtherAddressGoIntoBikou)
 {
     const QStringList header = strings({"First Name", "Last Name", "Home Street", "Home Street 2", "Home Street 3",
-                                        "Home Phone", "Home Phone 2", "Mobile Phone", "Car Phone", "Other Street",
+                                        "Home Phone", "Home Phone 2", "Car Phone", "Mobile Phone", "Other Street",
                                         "Other Street 2", "Other City", "Other State", "Other Postal Code",
                                         "E-mail Address", "E-mail 2 Address", "Notes"});
     const ImportRecord r =
         recordOf(CsvPreset::Outlook, header,
-                 strings({"太郎", "山田", "桜町2-2", "ハルニレ荘", "101号", "03-1", "03-1", "090-2", "090-3", "港1-1",
+                 strings({"太郎", "山田", "桜町2-2", "ハルニレ荘", "101号", "03-1", "03-1", "090-3", "090-2", "港1-1",
                           "港ビル", "港区", "東京都", "1050001", "a@example.jp", "b@example.jp", "メモ"}));
     EXPECT_EQ(r.text(Target::Jusho1), QStringLiteral("桜町2-2"));
     EXPECT_EQ(r.text(Target::Jusho2), QStringLiteral("ハルニレ荘 101号"));
     EXPECT_EQ(r.text(Target::TelNumber), QStringLiteral("03-1"));
+    // Outlook writes Car Phone before Mobile Phone; the mobile is the 携帯.
     EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-2"));
     // The other address's line stands where the address came.
-    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("携帯: 090-3\n住所: 〒105-0001 東京都港区港1-1 港ビル\n"
-                                                     "Eメール: b@example.jp\nメモ"));
+    EXPECT_EQ(r.text(Target::Bikou), QStringLiteral("住所: 〒105-0001 東京都港区港1-1 港ビル\n"
+                                                     "Eメール: b@example.jp\nメモ\n携帯: 090-3"));
 }
 
 TEST(CsvMapping, ABirthdayInThreeColumnsIsJoined)
