@@ -301,8 +301,7 @@ void TFormJushoroku::BitBtnImportClick()
 {
     if (!m_dataModule)
         return;
-    importAddresses(m_prompter, *m_dataModule, this);
-    refreshCount();
+    importAddresses(m_prompter, *m_dataModule, this, [this] { refreshCount(); });
 }
 
 } // namespace mainwin

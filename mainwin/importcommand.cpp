@@ -10,7 +10,8 @@
 
 namespace mainwin {
 
-void importAddresses(WindowPrompter &prompter, store::TDtmJushoroku &book, QWidget *parent)
+void importAddresses(WindowPrompter &prompter, store::TDtmJushoroku &book, QWidget *parent,
+                     const std::function<void()> &imported)
 {
     if (book.readOnly() || book.DBTableJushoroku().isReadOnly()) {
         prompter.warning(book.readOnlyMessage());
@@ -36,6 +37,7 @@ void importAddresses(WindowPrompter &prompter, store::TDtmJushoroku &book, QWidg
                 prompter.beginImportWork(QStringLiteral("住所を読み込んでいます…"), 1000);
             result = importing::runImport(book, dialog.source(), options, progress.get());
         }
+        imported();
         if (result.cancelled)
             prompter.message(QStringLiteral("読み込みを中止しました。住所録は変わっていません。"));
         else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace store {
@@ -13,6 +15,9 @@ class WindowPrompter;
 // 読み込み: asks for a file of addresses, lets the user assign its columns and
 // check every address, imports it with progress and says what came in. A
 // book that cannot be written refuses before the file is asked for.
-void importAddresses(WindowPrompter &prompter, store::TDtmJushoroku &book, QWidget *parent);
+// imported is called once the import has ended, before its summary is
+// shown, so that the window behind the summary shows the new book.
+void importAddresses(WindowPrompter &prompter, store::TDtmJushoroku &book, QWidget *parent,
+                     const std::function<void()> &imported);
 
 } // namespace mainwin

@@ -108,6 +108,8 @@ void ImportWindowTest::mapsPreviewsAndImportsAFile()
         countsShown = in<QLabel>(dialog, "LabelImportCounts")->text();
         clickIn(dialog, "ButtonImport");
     };
+    QString countBehindSummary;
+    w.prompter.onMessage = [&](const QString &) { countBehindSummary = w.find<QLabel>("LabelKensu")->text(); };
     w.click("BitBtnImport");
     QCOMPARE(previewActions, (QStringList{QStringLiteral("追加"), QStringLiteral("氏名がないため省略"),
                                           QStringLiteral("重複のため省略（通し番号 1）")}));
@@ -115,7 +117,8 @@ void ImportWindowTest::mapsPreviewsAndImportsAFile()
     QCOMPARE(w.prompter.messages.texts().last(),
              QStringLiteral("1 件を読み込みました（1 件は重複のため省略、1 件は氏名がないため省略）。"));
     QCOMPARE(w.names(), (QStringList{QStringLiteral("佐藤花子"), QStringLiteral("山田太郎")}));
-    QCOMPARE(w.find<QLabel>("LabelKensu")->text(), QStringLiteral("件数：2"));
+    // The count is the new one while the summary is read.
+    QCOMPARE(countBehindSummary, QStringLiteral("件数：2"));
     QCOMPARE(w.prompter.works.last().text, QStringLiteral("住所を読み込んでいます…"));
 }
 

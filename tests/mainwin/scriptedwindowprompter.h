@@ -27,7 +27,14 @@ public:
     }
     void about(const QString &text) override { aboutTexts << text; }
     void openUrl(const QUrl &url) override { openedUrls << url; }
-    void message(const QString &text) override { messages.messages.append({QStringLiteral("message"), text}); }
+    // Called as each message is shown, to look at the window behind it.
+    std::function<void(const QString &)> onMessage;
+    void message(const QString &text) override
+    {
+        messages.messages.append({QStringLiteral("message"), text});
+        if (onMessage)
+            onMessage(text);
+    }
     QString chooseSaveFile(const QString &folder, const QString &suffix) override
     {
         saveDialogs << qMakePair(folder, suffix);
