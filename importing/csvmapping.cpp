@@ -94,10 +94,13 @@ struct NumberedRule {
 };
 
 constexpr NumberedRule kGoogleNumberedNames[] = {
+    // Google's exports since 2023 say "Label" where the older ones said "Type".
     {u"phone # - type", T::PhoneKind, T::PhoneKind, T::PhoneKind},
+    {u"phone # - label", T::PhoneKind, T::PhoneKind, T::PhoneKind},
     {u"phone # - value", T::TelNumber, T::TelNumber, T::TelNumber},
     {u"e-mail # - value", T::EMail, T::EMail, T::EMail},
     {u"address # - type", T::AddressKind, T::AddressKind, T::AddressKind},
+    {u"address # - label", T::AddressKind, T::AddressKind, T::AddressKind},
     {u"address # - postal code", T::YubinBango, T::KaishaYubin, T::OtherPostalCode},
     {u"address # - region", T::HomePrefecture, T::WorkPrefecture, T::OtherPrefecture},
     {u"address # - city", T::HomeCity, T::WorkCity, T::OtherCity},
@@ -300,7 +303,8 @@ CsvPreset presetForHeader(const QStringList &header)
     if (containsAll(header, {"Display Name", "Primary Email"}))
         return CsvPreset::Thunderbird;
     if (containsAll(header, {"Given Name", "Family Name"}) || containsAll(header, {"Phonetic First Name"}) ||
-        containsAll(header, {"Group Membership"}) || containsAll(header, {"E-mail 1 - Value"}))
+        containsAll(header, {"Group Membership"}) || containsAll(header, {"E-mail 1 - Value"}) ||
+        containsAll(header, {"Phone 1 - Value"}) || containsAll(header, {"Address 1 - Street"}))
         return CsvPreset::Google;
     if (containsAll(header, {"First Name", "Last Name"}))
         return CsvPreset::Outlook;

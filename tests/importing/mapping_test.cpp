@@ -234,6 +234,32 @@ TEST(CsvMapping, GoogleAddressKindsChooseHomeOrWork)
     }
 }
 
+// Google's present export names its kinds "Label"; a file made by hand with
+// only its numbered telephone columns is Google's too.
+TEST(CsvMapping, GooglesLabelColumnsAreKindsAsItsTypeColumnsWere)
+{
+    const QStringList current = strings({"First Name", "Last Name", "Phonetic First Name", "Phonetic Last Name",
+                                         "Labels", "E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Label",
+                                         "Phone 1 - Value", "Phone 2 - Label", "Phone 2 - Value", "Address 1 - Label",
+                                         "Address 1 - Street", "Address 1 - City", "Address 1 - Region",
+                                         "Address 1 - Postal Code", "Address 1 - Extended Address"});
+    ASSERT_EQ(presetForHeader(current), CsvPreset::Google);
+    const ImportRecord r =
+        recordOf(CsvPreset::Google, current,
+                 strings({"太郎", "山田", "たろう", "やまだ", "* myContacts", "Home", "t@example.jp", "Mobile", "090-1",
+                          "Work", "03-2", "Work", "丸の内1-1", "千代田区", "東京都", "1000005", "丸ビル"}));
+    EXPECT_EQ(r.text(Target::Simei), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(r.text(Target::KeitaiNumber), QStringLiteral("090-1"));
+    EXPECT_EQ(r.text(Target::KaishaTelNumber), QStringLiteral("03-2"));
+    EXPECT_TRUE(r.text(Target::TelNumber).isEmpty());
+    EXPECT_EQ(r.text(Target::KaishaJusho1), QStringLiteral("東京都千代田区丸の内1-1"));
+    EXPECT_TRUE(r.onlyWorkAddress());
+
+    for (const QStringList &byHand : {strings({"Name", "Phone 1 - Label", "Phone 1 - Value"}),
+                                      strings({"Name", "Address 1 - Street", "Address 1 - City"})})
+        EXPECT_EQ(presetForHeader(byHand), CsvPreset::Google) << byHand.join(u',').toStdString();
+}
+
 TEST(CsvMapping, GoogleCellsOfSeveralValuesKeepEveryValue)
 {
     const QStringList header = strings({"Name", "Notes", "E-mail 1 - Value", "Phone 1 - Type", "Phone 1 - Value",
