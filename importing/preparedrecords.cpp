@@ -31,9 +31,8 @@ PreparedRecords::~PreparedRecords()
 }
 
 template <typename B>
-bool PreparedRecords::handOver(Lane<B> &lane, B batch)
+bool PreparedRecords::handOver(Lane<B> &lane, B batch, std::vector<B> &spent)
 {
-    std::vector<B> spent;
     {
         std::unique_lock lock(m_mutex);
         lane.taken.wait(lock, [&] { return m_stop || lane.ready.size() < kBatches; });
@@ -43,7 +42,21 @@ bool PreparedRecords::handOver(Lane<B> &lane, B batch)
         spent.swap(lane.spent);
     }
     lane.filled.notify_one();
-    return true; // spent is freed here, on the thread that filled it
+    return true;
+}
+
+void PreparedRecords::giveBackSources(std::vector<PreparedBatch> &spent)
+{
+    std::vector<ReadBatch> sources;
+    sources.reserve(spent.size());
+    for (PreparedBatch &batch : spent)
+        sources.push_back(std::move(batch.source));
+    spent.clear(); // first, so that the reader frees the last of what they shared
+    if (sources.empty())
+        return;
+    const std::lock_guard lock(m_mutex);
+    for (ReadBatch &source : sources)
+        m_read.spent.push_back(std::move(source));
 }
 
 template <typename B>
@@ -67,17 +80,17 @@ void PreparedRecords::checkPhotos(PreparedBatch &batch) const
 {
     if (!m_photoWidth)
         return;
-    const auto hasPhoto = [](const PreparedRecord &r) { return !r.encodedPhotos.empty(); };
+    const auto hasPhoto = [](const PreparedRecord &r) { return r.encodedPhotos && !r.encodedPhotos->empty(); };
     if (std::none_of(batch.records.begin(), batch.records.end(), hasPhoto))
         return;
     // The records stay where they are when the batch moves.
     const std::span<PreparedRecord> records(batch.records);
     const auto check = [records, width = *m_photoWidth] {
         for (PreparedRecord &prepared : records) {
-            if (prepared.encodedPhotos.empty())
+            if (!prepared.encodedPhotos || prepared.encodedPhotos->empty())
                 continue;
             ImportedPhoto &photo = prepared.record.photo;
-            photo = decodedPhoto(std::exchange(prepared.encodedPhotos, {}));
+            photo = decodedPhoto(*prepared.encodedPhotos);
             if (photo.kind == ImportedPhoto::Kind::Jpeg)
                 prepared.storedPhoto = photoForStore(photo.bytes, width);
             photo.bytes = QByteArray();
@@ -103,7 +116,8 @@ void PreparedRecords::read()
             batch.records.push_back(std::move(source));
             if (batch.records.size() >= kBatchRecords || photoBytes >= kBatchPhotoBytes) {
                 batch.fraction = m_stream->fraction();
-                if (!handOver(m_read, std::exchange(batch, ReadBatch())))
+                std::vector<ReadBatch> spent; // freed here, by the reader
+                if (!handOver(m_read, std::exchange(batch, ReadBatch()), spent))
                     return;
                 batch.records.reserve(kBatchRecords);
                 photoBytes = 0;
@@ -114,7 +128,8 @@ void PreparedRecords::read()
     }
     batch.fraction = batch.error ? m_stream->fraction() : 1.0;
     batch.last = true;
-    handOver(m_read, std::move(batch));
+    std::vector<ReadBatch> spent;
+    handOver(m_read, std::move(batch), spent);
 }
 
 void PreparedRecords::assemble()
@@ -125,25 +140,33 @@ void PreparedRecords::assemble()
         while (takeNext(m_read, from)) {
             batch.records.reserve(from.records.size());
             for (SourceRecord &source : from.records) {
-                PreparedRecord prepared;
-                // Decoded on the batch's own thread when stored; for the
-                // preview, here, and only what the photo is is kept.
-                if (m_photoWidth)
-                    prepared.encodedPhotos = std::move(source.photos);
-                prepared.record = assembleRecord(source, m_handling);
-                if (!m_photoWidth)
+                PreparedRecord &prepared = batch.records.emplace_back();
+                if (m_photoWidth) {
+                    // Decoded on the batch's own thread, not here.
+                    std::vector<EncodedPhoto> photos = std::move(source.photos);
+                    prepared.record = assembleRecord(source, m_handling);
+                    source.photos = std::move(photos);
+                    prepared.encodedPhotos = &source.photos;
+                    prepared.utf8 = Utf8Fields(prepared.record);
+                } else {
+                    // The preview tells what each photo is and holds none.
+                    prepared.record = assembleRecord(source, m_handling);
                     prepared.record.photo.bytes = QByteArray();
+                }
                 prepared.hasName = prepared.record.hasName();
                 prepared.keys = duplicateKeys(prepared.record);
-                if (m_photoWidth)
-                    prepared.utf8 = Utf8Fields(prepared.record);
-                batch.records.push_back(std::move(prepared));
             }
             batch.fraction = from.fraction;
             batch.last = from.last;
             batch.error = from.error;
+            const bool last = from.last;
+            batch.source = std::move(from);
+            from = ReadBatch();
             checkPhotos(batch);
-            if (!handOver(m_prepared, std::exchange(batch, PreparedBatch())) || from.last)
+            std::vector<PreparedBatch> spent;
+            const bool handed = handOver(m_prepared, std::exchange(batch, PreparedBatch()), spent);
+            giveBackSources(spent);
+            if (!handed || last)
                 return;
         }
         return; // stopped
@@ -153,8 +176,10 @@ void PreparedRecords::assemble()
     // Only what was assembled before the fault is handed on, then the fault.
     batch.fraction = from.fraction;
     batch.last = true;
+    batch.source = std::move(from);
     checkPhotos(batch);
-    handOver(m_prepared, std::move(batch));
+    std::vector<PreparedBatch> spent;
+    handOver(m_prepared, std::move(batch), spent);
 }
 
 const PreparedRecord *PreparedRecords::next()

@@ -25,8 +25,9 @@ struct PreparedRecord {
     ImportRecord record;
     bool hasName = false;
     DuplicateKeys keys;
-    // For storing: a vCard's photos, decoded with the batch's photos.
-    std::vector<EncodedPhoto> encodedPhotos;
+    // For storing: a vCard's photos, decoded with the batch's photos; they
+    // stay in the record they were read into (PreparedBatch::source).
+    const std::vector<EncodedPhoto> *encodedPhotos = nullptr;
     // For storing only: the photo as the photo table will keep it (nothing
     // when it could not be read; the file's bytes are dropped either way),
     // and the texts in the form SQLite stores them.
@@ -40,7 +41,8 @@ struct PreparedRecord {
 // of the batch's own. What the reading or assembling throws is thrown by
 // next() where the file went wrong, after the addresses before it;
 // destroying the object stops both threads. Every batch is freed on the
-// thread that filled it: freeing memory another thread allocated waits on it.
+// thread that filled it: freeing memory another thread allocated waits on
+// that thread's allocator.
 class PreparedRecords {
 public:
     // storingAtPhotoWidth: the addresses are prepared for storing, their
@@ -74,6 +76,10 @@ private:
     };
     struct ReadBatch : Batch<SourceRecord> {};
     struct PreparedBatch : Batch<PreparedRecord> {
+        // What the records were assembled from: it goes back to the reader
+        // with the spent batch, so that what the reader allocated, shared
+        // texts and photos too, is freed by the reader.
+        ReadBatch source;
         // Last, so that it is waited for before the records go.
         std::future<void> photosChecked;
     };
@@ -89,8 +95,10 @@ private:
 
     void read();
     void assemble();
+    // spent: the lane's batches that came back, for the caller to free.
     template <typename B>
-    bool handOver(Lane<B> &lane, B batch);
+    bool handOver(Lane<B> &lane, B batch, std::vector<B> &spent);
+    void giveBackSources(std::vector<PreparedBatch> &spent);
     template <typename B>
     bool takeNext(Lane<B> &lane, B &current);
     void checkPhotos(PreparedBatch &batch) const;
