@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace importing;
 using importfixtures::writeFile;
@@ -257,6 +258,44 @@ TEST_F(AddressImport, PhotosGoIntoThePhotoTableAtTheSizeDialogsWidth)
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.columnBlob(1), small); // no wider than the width: stored as it came
     EXPECT_FALSE(rows.step());
+}
+
+// Photos are decoded on other threads from the batch they were read into;
+// over many batches each must still reach its own address, and a card
+// whose photo is broken must not take a neighbour's.
+TEST_F(AddressImport, PhotosOfManyBatchesReachTheirOwnAddresses)
+{
+    QByteArray cards;
+    std::map<QString, QByteArray> photoOf;
+    for (int i = 0; i < 700; ++i) {
+        const QString name = QStringLiteral("写真%1").arg(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\n";
+        if (i % 5 == 4) {
+            cards += "PHOTO;ENCODING=b:ZZZZ!\r\n"; // not base64
+        } else {
+            photoOf[name] = importfixtures::jpeg(8 + i % 50, 8);
+            cards += "PHOTO;ENCODING=b;TYPE=JPEG:" + importfixtures::foldedBase64(photoOf[name]) + "\r\n";
+        }
+        cards += "END:VCARD\r\n";
+    }
+    const ImportSource source = inspectFile(writeFile(profile.path(QStringLiteral("many.vcf")), cards));
+    ImportOptions options;
+    options.photoWidth = 400;
+    const ImportResult result = runImport(dm, source, options);
+    EXPECT_EQ(result.counts.added, 700);
+    EXPECT_EQ(result.counts.photosAdded, int(photoOf.size()));
+    EXPECT_EQ(result.counts.photosLeftOut, 700 - int(photoOf.size()));
+
+    store::SqliteStatement rows = dm.database().prepare(QStringLiteral(
+        "SELECT j.Simei, g.Gazou FROM Gazou.Gazou g JOIN Jusho.Jusho j ON j.Counter = g.MasterCounter"));
+    size_t seen = 0;
+    while (rows.step()) {
+        ++seen;
+        const auto expected = photoOf.find(rows.columnText(0));
+        ASSERT_NE(expected, photoOf.end()) << rows.columnText(0).toStdString();
+        EXPECT_EQ(rows.columnBlob(1), expected->second) << rows.columnText(0).toStdString();
+    }
+    EXPECT_EQ(seen, photoOf.size());
 }
 
 TEST_F(AddressImport, ThePreviewShowsEachRowAsItWillBeStoredAndWritesNothing)
