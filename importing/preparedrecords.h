@@ -62,7 +62,7 @@ public:
     static constexpr size_t kBatches = 8;
     // A batch with this many bytes of photos is handed over early, which
     // keeps the memory of the batches ahead bounded.
-    static constexpr qsizetype kBatchPhotoBytes = 8 * 1024 * 1024;
+    static constexpr qsizetype kBatchPhotoBytes = 2 * 1024 * 1024;
 
 private:
     // What one thread hands the next: a batch of the file, in order; the
