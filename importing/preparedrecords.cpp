@@ -136,10 +136,12 @@ void PreparedRecords::assemble()
 {
     ReadBatch from;
     PreparedBatch batch;
+    bool assembling = false; // the last record is not whole yet
     try {
         while (takeNext(m_read, from)) {
             batch.records.reserve(from.records.size());
             for (SourceRecord &source : from.records) {
+                assembling = true;
                 PreparedRecord &prepared = batch.records.emplace_back();
                 if (m_photoWidth) {
                     // Decoded on the batch's own thread, not here.
@@ -155,6 +157,7 @@ void PreparedRecords::assemble()
                 }
                 prepared.hasName = prepared.record.hasName();
                 prepared.keys = duplicateKeys(prepared.record);
+                assembling = false;
             }
             batch.fraction = from.fraction;
             batch.last = from.last;
@@ -172,6 +175,8 @@ void PreparedRecords::assemble()
         return; // stopped
     } catch (...) {
         batch.error = std::current_exception();
+        if (assembling)
+            batch.records.pop_back();
     }
     // Only what was assembled before the fault is handed on, then the fault.
     batch.fraction = from.fraction;
