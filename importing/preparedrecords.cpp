@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <span>
-#include <system_error>
 
 namespace importing {
 
@@ -13,6 +12,8 @@ PreparedRecords::PreparedRecords(std::unique_ptr<RecordStream> stream, std::opti
     : m_stream(std::move(stream)),
       m_handling(m_stream->handling()),
       m_photoWidth(storingAtPhotoWidth),
+      m_photoWorkers(storingAtPhotoWidth ? std::optional<WorkerPool>(std::in_place, WorkerPool::threadsBeside(3))
+                                         : std::nullopt),
       m_reader([this] { read(); }),
       m_assembler([this] { assemble(); })
 {
@@ -76,7 +77,7 @@ bool PreparedRecords::takeNext(Lane<B> &lane, B &current)
     return true;
 }
 
-void PreparedRecords::checkPhotos(PreparedBatch &batch) const
+void PreparedRecords::checkPhotos(PreparedBatch &batch)
 {
     if (!m_photoWidth)
         return;
@@ -96,11 +97,7 @@ void PreparedRecords::checkPhotos(PreparedBatch &batch) const
             photo.bytes = QByteArray();
         }
     };
-    try {
-        batch.photosChecked = std::async(std::launch::async, check);
-    } catch (const std::system_error &) {
-        check(); // no thread to be had: the assembler checks them itself
-    }
+    batch.photosChecked = PendingJob(m_photoWorkers->run(check));
 }
 
 void PreparedRecords::read()
@@ -196,8 +193,7 @@ const PreparedRecord *PreparedRecords::next()
             return nullptr;
         }
         takeNext(m_prepared, m_current); // never stopped: only the destructor stops
-        if (m_current.photosChecked.valid())
-            m_current.photosChecked.get();
+        m_current.photosChecked.get();
         m_next = 0;
         m_ended = m_current.last;
         m_fraction = m_current.fraction;

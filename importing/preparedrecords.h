@@ -4,11 +4,11 @@
 #include "importphoto.h"
 #include "importrecord.h"
 #include "utf8fields.h"
+#include "workerpool.h"
 
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,8 +37,7 @@ struct PreparedRecord {
 
 // Reads a file's addresses a few batches ahead of the one who stores them,
 // so that reading and storing overlap: one thread reads the file, another
-// assembles what it read, and the photos of a batch are decoded on a thread
-// of the batch's own. What the reading or assembling throws is thrown by
+// assembles what it read, and a few more decode the photos of each batch. What the reading or assembling throws is thrown by
 // next() where the file went wrong, after the addresses before it;
 // destroying the object stops both threads. Every batch is freed on the
 // thread that filled it: freeing memory another thread allocated waits on
@@ -81,7 +80,7 @@ private:
         // texts and photos too, is freed by the reader.
         ReadBatch source;
         // Last, so that it is waited for before the records go.
-        std::future<void> photosChecked;
+        PendingJob photosChecked;
     };
     // The batches going one way between two threads, and those coming back
     // to be freed where they were filled.
@@ -101,7 +100,7 @@ private:
     void giveBackSources(std::vector<PreparedBatch> &spent);
     template <typename B>
     bool takeNext(Lane<B> &lane, B &current);
-    void checkPhotos(PreparedBatch &batch) const;
+    void checkPhotos(PreparedBatch &batch);
 
     std::unique_ptr<RecordStream> m_stream;
     const ValueHandling m_handling;
@@ -114,6 +113,7 @@ private:
     size_t m_next = 0;
     bool m_ended = false;
     double m_fraction = 0;
+    std::optional<WorkerPool> m_photoWorkers; // when storing
     // Last: they start once everything above is there.
     std::thread m_reader;
     std::thread m_assembler;
