@@ -12,7 +12,10 @@ PreparedRecords::PreparedRecords(std::unique_ptr<RecordStream> stream, std::opti
     : m_stream(std::move(stream)),
       m_handling(m_stream->handling()),
       m_photoWidth(storingAtPhotoWidth),
-      m_photoWorkers(storingAtPhotoWidth ? std::optional<WorkerPool>(std::in_place, WorkerPool::threadsBeside(3))
+      // Checking the photos is about half the work of a vCard file with
+      // photos: two threads a processor give it its share beside the three
+      // that read, assemble and store, also on a machine of two.
+      m_photoWorkers(storingAtPhotoWidth ? std::optional<WorkerPool>(std::in_place, WorkerPool::threadsFor(2))
                                          : std::nullopt),
       m_reader([this] { read(); }),
       m_assembler([this] { assemble(); })

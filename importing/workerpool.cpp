@@ -1,5 +1,7 @@
 #include "workerpool.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <system_error>
 
@@ -42,10 +44,11 @@ std::future<void> WorkerPool::run(std::function<void()> job)
     return done;
 }
 
-unsigned WorkerPool::threadsBeside(unsigned busy)
+unsigned WorkerPool::threadsFor(unsigned share)
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > busy ? cores - busy : 1u, 1u, 8u);
+    // The processors this process may run on, not all the machine has.
+    const unsigned cores = unsigned(std::max(QThread::idealThreadCount(), 1));
+    return std::clamp(cores * share, 1u, 8u);
 }
 
 void WorkerPool::work()

@@ -25,8 +25,8 @@ public:
     // a thread to be had, the job is run here.
     std::future<void> run(std::function<void()> job);
 
-    // Threads for jobs beside the import's own three, on this machine.
-    static unsigned threadsBeside(unsigned busy);
+    // share threads for each processor this process may run on, 8 at most.
+    static unsigned threadsFor(unsigned share);
 
 private:
     void work();
