@@ -100,33 +100,71 @@ private:
     ImportCounts m_counts;
 };
 
-// The stored columns an import writes, each with the target it comes from
-// and what a new address holds where the file gave nothing.
+// The stored columns an import writes, each with the target it comes from.
 struct WrittenColumn {
     QString name;
     Target target;
-    QVariant newRecordValue;
 };
 
-std::vector<WrittenColumn> writtenColumns(QDate today)
+QString columnName(const TargetInfo &info)
 {
-    QHash<QString, QVariant> defaults;
-    for (const auto &[column, value] : store::newRecordDefaults(today))
-        defaults.insert(column, value);
+    return QString::fromUtf16(info.column.data(), qsizetype(info.column.size()));
+}
+
+std::vector<WrittenColumn> writtenColumns()
+{
     std::vector<WrittenColumn> columns;
     for (const TargetInfo &info : allTargets()) {
-        if (info.column.empty())
-            continue;
-        const QString name = QString::fromUtf16(info.column.data(), qsizetype(info.column.size()));
-        columns.push_back({name, info.target, defaults.value(name)});
+        if (!info.column.empty())
+            columns.push_back({columnName(info), info.target});
     }
     return columns;
 }
 
+// What a new address holds where the file gave nothing: a new record's
+// defaults, and 送付先 勤務先 when only a workplace address came. The writer
+// stores it and the preview shows it.
+class NewAddressValues {
+public:
+    explicit NewAddressValues(QDate today)
+    {
+        QHash<QString, QVariant> defaults;
+        for (const auto &[column, value] : store::newRecordDefaults(today))
+            defaults.insert(column, value);
+        for (const TargetInfo &info : allTargets()) {
+            if (!info.column.empty())
+                m_defaults[size_t(info.target)] = defaults.value(columnName(info));
+        }
+    }
+
+    QVariant valueFor(const ImportRecord &record, Target target) const
+    {
+        const QVariant &value = record.fields[size_t(target)];
+        if (!value.isNull())
+            return value;
+        if (target == Target::Sohusaki && record.onlyWorkAddress())
+            return QStringLiteral("勤務先");
+        return m_defaults[size_t(target)];
+    }
+
+    // The record as a new address stores it.
+    void fill(ImportRecord &record) const
+    {
+        for (const TargetInfo &info : allTargets()) {
+            if (!info.column.empty())
+                record.fields[size_t(info.target)] = valueFor(record, info.target);
+        }
+    }
+
+private:
+    std::array<QVariant, kTargetCount> m_defaults{};
+};
+
 // The statements of one import, prepared once.
 class BookWriter {
 public:
-    BookWriter(store::SqliteDb &db, QDate today) : m_db(db), m_today(today), m_columns(writtenColumns(today))
+    BookWriter(store::SqliteDb &db, QDate today)
+        : m_db(db), m_today(today), m_columns(writtenColumns()), m_newValues(today)
     {
         const QString jusho = store::jushoLayout().name;
         QStringList names, marks, updates;
@@ -154,10 +192,8 @@ public:
             const QVariant &value = record.fields[size_t(c.target)];
             if (value.typeId() == QMetaType::QString)
                 m_insert->bindUtf8(p++, utf8.text(c.target));
-            else if (c.target == Target::Sohusaki && value.isNull() && record.onlyWorkAddress())
-                m_insert->bindText(p++, QStringLiteral("勤務先"));
             else
-                m_insert->bind(p++, value.isNull() ? c.newRecordValue : value);
+                m_insert->bind(p++, m_newValues.valueFor(record, c.target));
         }
         m_insert->run();
         m_insert->reset();
@@ -195,6 +231,7 @@ private:
     store::SqliteDb &m_db;
     QDate m_today;
     std::vector<WrittenColumn> m_columns;
+    NewAddressValues m_newValues;
     std::optional<store::SqliteStatement> m_insert;
     std::optional<store::SqliteStatement> m_update;
     std::optional<store::SqliteStatement> m_photo;
@@ -227,12 +264,15 @@ ImportPreview previewImport(store::TDtmJushoroku &book, const ImportSource &sour
     if (progress)
         progress->setTotal(kProgressSteps);
     ImportPreview preview;
+    const NewAddressValues newValues(book.today());
     while (const PreparedRecord *read = records.next()) {
         PreviewRow row = classifier.classify(*read);
         if (row.action == PreviewRow::Action::Add)
             classifier.added(read->keys, -1);
         if (int(preview.rows.size()) < options.previewRows) {
             row.record = read->record;
+            if (row.action == PreviewRow::Action::Add)
+                newValues.fill(row.record);
             preview.rows.push_back(std::move(row));
         }
         if (classifier.counts().read % kRecordsBetweenReports == 0 && !reportProgress(progress, records))

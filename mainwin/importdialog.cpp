@@ -36,9 +36,10 @@ QString caption(Target target)
 }
 
 // The fields the preview shows of each address.
-constexpr Target kPreviewFields[] = {Target::Simei,   Target::Hurigana,  Target::YubinBango, Target::Jusho1,
-                                     Target::Jusho2,  Target::TelNumber, Target::KeitaiNumber, Target::Kaishamei,
-                                     Target::Renmei,  Target::IsInsatu,  Target::Sohusaki};
+// The workplace address is shown too: a card may go there alone.
+constexpr Target kPreviewFields[] = {Target::Simei,        Target::Hurigana,  Target::YubinBango,   Target::Jusho1,
+                                     Target::Jusho2,       Target::TelNumber, Target::KeitaiNumber, Target::Kaishamei,
+                                     Target::KaishaJusho1, Target::Renmei,    Target::IsInsatu,     Target::Sohusaki};
 
 QString shownValue(const QVariant &value)
 {

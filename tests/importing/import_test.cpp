@@ -115,6 +115,11 @@ TEST_F(AddressImport, AGoogleContactWhoseOnlyAddressIsWorkIsSentToTheWorkplace)
                        "Address 1 - Postal Code,Address 2 - Type,Address 2 - Street\r\n"
                        "太郎,山田,Work,丸の内1-1,千代田区,東京都,1000005,,\r\n")));
     ASSERT_EQ(source.mapping.preset, CsvPreset::Google);
+    // The preview says so before anything is stored.
+    const ImportPreview preview = previewImport(dm, source, {});
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].record.text(Target::Sohusaki), QStringLiteral("勤務先"));
+    EXPECT_EQ(preview.rows[0].record.fields[size_t(Target::IsInsatu)], QVariant(false));
     runImport(dm, source, {});
     EXPECT_EQ(column("KaishaJusho1"), QStringList{QStringLiteral("東京都千代田区丸の内1-1")});
     EXPECT_EQ(column("KaishaYubin"), QStringList{QStringLiteral("100-0005")});
@@ -306,7 +311,10 @@ TEST_F(AddressImport, ThePreviewShowsEachRowAsItWillBeStoredAndWritesNothing)
     ASSERT_EQ(preview.rows.size(), 4u);
     EXPECT_EQ(preview.rows[0].action, PreviewRow::Action::Add);
     EXPECT_EQ(preview.rows[0].record.text(Target::YubinBango), QStringLiteral("100-0001"));
+    EXPECT_EQ(preview.rows[0].record.text(Target::Sohusaki), QStringLiteral("自宅"));
     EXPECT_EQ(preview.rows[1].action, PreviewRow::Action::RefuseNoName);
+    // What is not stored shows only what the file gave.
+    EXPECT_TRUE(preview.rows[1].record.text(Target::Sohusaki).isEmpty());
     EXPECT_EQ(preview.rows[2].action, PreviewRow::Action::SkipDuplicate);
     EXPECT_EQ(preview.rows[2].duplicateOf, std::optional<qint64>(1));
     EXPECT_EQ(preview.counts.added, 2);

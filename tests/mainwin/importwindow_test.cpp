@@ -105,6 +105,16 @@ void ImportWindowTest::mapsPreviewsAndImportsAFile()
         for (int r = 0; r < preview->rowCount(); ++r)
             previewActions << preview->item(r, 1)->text();
         QCOMPARE(preview->item(0, 4)->text(), QStringLiteral("100-0001"));
+        // An address to be added shows what it will hold where the file gave nothing.
+        const auto cellUnder = [&](int row, const QString &header) {
+            for (int c = 0; c < preview->columnCount(); ++c) {
+                if (preview->horizontalHeaderItem(c)->text() == header)
+                    return preview->item(row, c)->text();
+            }
+            return QStringLiteral("(no column %1)").arg(header);
+        };
+        QCOMPARE(cellUnder(0, QStringLiteral("送付先")), QStringLiteral("自宅"));
+        QCOMPARE(cellUnder(0, QStringLiteral("印刷")), QStringLiteral("×"));
         countsShown = in<QLabel>(dialog, "LabelImportCounts")->text();
         clickIn(dialog, "ButtonImport");
     };
