@@ -61,6 +61,8 @@ struct Decoding {
     QImage picture;
     // Scaling on the way: the rows go through it and are not kept.
     std::optional<ScalingPipe> scaling;
+    // Rows read only to be dropped.
+    std::vector<unsigned char> scratch;
 
     ~Decoding() { jpeg_destroy_decompress(&info); }
 };
@@ -106,16 +108,15 @@ void readIntoScaling(Decoding &d)
 void readAndDrop(Decoding &d)
 {
     const size_t stride = size_t(d.info.output_width) * size_t(d.info.output_components);
-    std::vector<unsigned char> scratch;
     try {
-        scratch.resize(stride * kRowsPerCall);
+        d.scratch.resize(stride * kRowsPerCall);
     } catch (...) {
         d.noMemory = true;
         return;
     }
     JSAMPROW rows[kRowsPerCall];
     for (int i = 0; i < kRowsPerCall; ++i)
-        rows[i] = scratch.data() + size_t(i) * stride;
+        rows[i] = d.scratch.data() + size_t(i) * stride;
     while (d.info.output_scanline < d.info.output_height)
         jpeg_read_scanlines(&d.info, rows, JDIMENSION(kRowsPerCall));
 }
