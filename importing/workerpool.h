@@ -12,7 +12,7 @@ namespace importing {
 
 // A few threads kept for the length of one import, so that a job of each
 // batch does not start a thread of its own: starting one, with its stack and
-// its allocator's memory, cost more than a small batch's work. Jobs run in
+// its allocator's memory, cost more than a small batch's work. Jobs start in
 // the order given; destroying the pool runs the jobs given and then stops.
 class WorkerPool {
 public:
