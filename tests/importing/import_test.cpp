@@ -265,14 +265,14 @@ TEST_F(AddressImport, PhotosGoIntoThePhotoTableAtTheSizeDialogsWidth)
     EXPECT_FALSE(rows.step());
 }
 
-// Photos are decoded on other threads from the batch they were read into;
-// over many batches each must still reach its own address, and a card
-// whose photo is broken must not take a neighbour's.
-TEST_F(AddressImport, PhotosOfManyBatchesReachTheirOwnAddresses)
+namespace {
+
+// vCards with a photo each, but every fifth's is broken; photoOf gets the
+// photo each name should end up with.
+QByteArray cardsWithPhotos(int count, std::map<QString, QByteArray> &photoOf)
 {
     QByteArray cards;
-    std::map<QString, QByteArray> photoOf;
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("写真%1").arg(i);
         cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\n";
         if (i % 5 == 4) {
@@ -283,6 +283,18 @@ TEST_F(AddressImport, PhotosOfManyBatchesReachTheirOwnAddresses)
         }
         cards += "END:VCARD\r\n";
     }
+    return cards;
+}
+
+} // namespace
+
+// Photos are decoded on other threads from the batch they were read into;
+// over many batches each must still reach its own address, and a card
+// whose photo is broken must not take a neighbour's.
+TEST_F(AddressImport, PhotosOfManyBatchesReachTheirOwnAddresses)
+{
+    std::map<QString, QByteArray> photoOf;
+    const QByteArray cards = cardsWithPhotos(700, photoOf);
     const ImportSource source = inspectFile(writeFile(profile.path(QStringLiteral("many.vcf")), cards));
     ImportOptions options;
     options.photoWidth = 400;
@@ -301,6 +313,21 @@ TEST_F(AddressImport, PhotosOfManyBatchesReachTheirOwnAddresses)
         EXPECT_EQ(rows.columnBlob(1), expected->second) << rows.columnText(0).toStdString();
     }
     EXPECT_EQ(seen, photoOf.size());
+}
+
+// A stop while photos of the batches ahead are still being decoded.
+TEST_F(AddressImport, ACancelAmongPhotosBeingDecodedLeavesTheBookAsItWas)
+{
+    std::map<QString, QByteArray> photoOf;
+    const ImportSource source =
+        inspectFile(writeFile(profile.path(QStringLiteral("stop.vcf")), cardsWithPhotos(3000, photoOf)));
+    StopAt stop(2);
+    const ImportResult result = runImport(dm, source, {}, &stop);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(storedCount(), 0);
+    store::SqliteStatement photos = dm.database().prepare(QStringLiteral("SELECT COUNT(*) FROM Gazou.Gazou"));
+    ASSERT_TRUE(photos.step());
+    EXPECT_EQ(photos.columnInt(0), 0);
 }
 
 TEST_F(AddressImport, ThePreviewShowsEachRowAsItWillBeStoredAndWritesNothing)
