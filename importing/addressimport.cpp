@@ -106,17 +106,12 @@ struct WrittenColumn {
     Target target;
 };
 
-QString columnName(const TargetInfo &info)
-{
-    return QString::fromUtf16(info.column.data(), qsizetype(info.column.size()));
-}
-
 std::vector<WrittenColumn> writtenColumns()
 {
     std::vector<WrittenColumn> columns;
     for (const TargetInfo &info : allTargets()) {
         if (!info.column.empty())
-            columns.push_back({columnName(info), info.target});
+            columns.push_back({columnName(info).toString(), info.target});
     }
     return columns;
 }
@@ -133,7 +128,7 @@ public:
             defaults.insert(column, value);
         for (const TargetInfo &info : allTargets()) {
             if (!info.column.empty())
-                m_defaults[size_t(info.target)] = defaults.value(columnName(info));
+                m_defaults[size_t(info.target)] = defaults.value(columnName(info).toString());
         }
     }
 

@@ -152,13 +152,6 @@ const NameRule *ruleFor(const NameRule (&rules)[N], const QString &key)
     return nullptr;
 }
 
-template <size_t N>
-std::optional<Target> lookUp(const NameRule (&rules)[N], const QString &key)
-{
-    const NameRule *rule = ruleFor(rules, key);
-    return rule ? std::optional(rule->target) : std::nullopt;
-}
-
 // A numbered name: the number is taken out and the rule of its name looked up.
 template <size_t N>
 std::optional<Target> lookUpNumbered(const NumberedRule (&rules)[N], const QString &key)
@@ -184,8 +177,7 @@ std::optional<Target> lookUpFieldName(const QString &key)
     for (const TargetInfo &info : allTargets()) {
         if (info.column.empty())
             continue;
-        const store::Column &c =
-            store::jushoLayout().column(QStringView(info.column.data(), qsizetype(info.column.size())));
+        const store::Column &c = store::jushoLayout().column(columnName(info));
         for (const QString &name : {c.displayLabel(), c.screenCaption(), c.name}) {
             if (headerKey(name) == key)
                 return info.target;
@@ -318,6 +310,7 @@ CsvMapping mappingFor(CsvPreset preset, const QStringList &header)
     for (const QString &name : header) {
         const QString key = headerKey(name);
         std::optional<Target> target;
+        const NameRule *rule = nullptr;
         switch (preset) {
         case CsvPreset::Harunire:
             // The record number is the book's own; the picture column holds raw bytes.
@@ -327,25 +320,26 @@ CsvMapping mappingFor(CsvPreset preset, const QStringList &header)
         case CsvPreset::Google:
             target = lookUpNumbered(kGoogleNumberedNames, key);
             if (!target)
-                target = lookUp(kGoogleNames, key);
+                rule = ruleFor(kGoogleNames, key);
             break;
         case CsvPreset::Outlook:
-            if (const NameRule *rule = ruleFor(kOutlookNames, key)) {
-                target = rule->target;
-                if (rule->later)
-                    mapping.later.push_back(mapping.columns.size());
-            }
+            rule = ruleFor(kOutlookNames, key);
             break;
         case CsvPreset::Thunderbird:
-            target = lookUp(kThunderbirdNames, key);
+            rule = ruleFor(kThunderbirdNames, key);
             break;
         case CsvPreset::Japanese:
             break;
         }
-        if (!target && preset != CsvPreset::Harunire) {
-            target = lookUp(kJapaneseNames, key);
-            if (!target && key != headerKey(QStringLiteral("Counter")))
+        if (!target && !rule && preset != CsvPreset::Harunire) {
+            rule = ruleFor(kJapaneseNames, key);
+            if (!rule && key != headerKey(QStringLiteral("Counter")))
                 target = lookUpFieldName(key);
+        }
+        if (rule) {
+            target = rule->target;
+            if (rule->later)
+                mapping.later.push_back(mapping.columns.size());
         }
         mapping.columns.push_back(target.value_or(Target::Ignore));
     }

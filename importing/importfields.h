@@ -67,8 +67,8 @@ enum class Target : std::uint8_t {
     BirthYear,
     BirthMonth,
     BirthDay,
-    // What the next telephone column holds (Google's "Phone 1 - Type"), and
-    // what the address whose parts follow is (Google's "Address 1 - Type").
+    // What the next telephone column holds (Google's "Phone 1 - Label"), and
+    // what the address whose parts follow is (Google's "Address 1 - Label").
     PhoneKind,
     AddressKind,
     // An address beyond home and workplace: the book has no field for it,
@@ -110,6 +110,16 @@ const TargetInfo &targetInfo(Target target);
 const std::array<TargetInfo, kTargetCount> &allTargets();
 std::optional<Target> targetForKey(QStringView key);
 inline bool isStoredField(Target target) { return !targetInfo(target).column.empty(); }
+// The stored column's name (empty for a part) and the caption, as Qt strings.
+inline QStringView columnName(const TargetInfo &info)
+{
+    return QStringView(info.column.data(), qsizetype(info.column.size()));
+}
+inline QString caption(Target target)
+{
+    const std::u16string_view text = targetInfo(target).caption;
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 // The telephone fields: a PhoneKind before one of them may send its value to another.
 bool isPhoneField(Target target);

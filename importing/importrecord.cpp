@@ -27,8 +27,7 @@ int columnBytes(Target target)
         for (const TargetInfo &info : allTargets()) {
             if (info.column.empty())
                 continue;
-            const store::Column &c =
-                store::jushoLayout().column(QStringView(info.column.data(), qsizetype(info.column.size())));
+            const store::Column &c = store::jushoLayout().column(columnName(info));
             sizes[size_t(info.target)] = c.type == store::ColumnType::VarChar ? c.size : 0;
         }
         return sizes;
@@ -52,12 +51,6 @@ struct Gathered {
     QStringList extraJointNames;
     bool jointNameTaken = false;
 };
-
-QString captionOf(Target target)
-{
-    const std::u16string_view caption = targetInfo(target).caption;
-    return QString::fromUtf16(caption.data(), qsizetype(caption.size()));
-}
 
 // The fields a contact may have several of while the book holds one: the
 // first is stored, the others go into 備考 so that none is lost.
@@ -184,7 +177,7 @@ void Gatherer::takeContact(Target target, const QString &value)
     if (values.size() == 1)
         field(target) = value;
     else
-        m_g.notes << captionOf(target) + QStringLiteral(": ") + oneLine(value);
+        m_g.notes << caption(target) + QStringLiteral(": ") + oneLine(value);
 }
 
 void Gatherer::takeAddressPart(Target target, AddressSlot slot, const QString &value)

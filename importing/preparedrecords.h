@@ -37,9 +37,10 @@ struct PreparedRecord {
 
 // Reads a file's addresses a few batches ahead of the one who stores them,
 // so that reading and storing overlap: one thread reads the file, another
-// assembles what it read, and a few more decode the photos of each batch. What the reading or assembling throws is thrown by
-// next() where the file went wrong, after the addresses before it;
-// destroying the object stops both threads. Every batch is freed on the
+// assembles what it read, and a few more decode the photos of each batch.
+// What the reading or assembling throws is thrown by next() where the file
+// went wrong, after the addresses before it; destroying the object stops
+// both threads. Every batch is freed on the
 // thread that filled it: freeing memory another thread allocated waits on
 // that thread's allocator.
 class PreparedRecords {

@@ -29,12 +29,6 @@ int WindowPrompter::runImportDialog(QDialog &dialog)
 
 namespace {
 
-QString caption(Target target)
-{
-    const std::u16string_view text = importing::targetInfo(target).caption;
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 // The fields the preview shows of each address.
 // The workplace address is shown too: a card may go there alone.
 constexpr Target kPreviewFields[] = {Target::Simei,        Target::Hurigana,  Target::YubinBango,   Target::Jusho1,
@@ -79,7 +73,7 @@ QString previewNotes(const PreviewRow &row)
     if (!row.record.cut.empty()) {
         QStringList fields;
         for (Target target : row.record.cut)
-            fields << caption(target);
+            fields << importing::caption(target);
         notes << QStringLiteral("長すぎるため切りました: %1").arg(fields.join(QStringLiteral("・")));
     }
     if (row.record.extraJointNames > 0)
@@ -246,7 +240,7 @@ void ImportDialog::fillMappingTable()
         combo->setObjectName(QStringLiteral("ComboColumn%1").arg(c + 1));
         combo->setAccessibleName(QStringLiteral("%1 列目「%2」を入れる欄").arg(c + 1).arg(m_source.header.value(c)));
         for (const importing::TargetInfo &info : importing::allTargets())
-            combo->addItem(caption(info.target), int(info.target));
+            combo->addItem(importing::caption(info.target), int(info.target));
         combo->setCurrentIndex(int(m_source.mapping.columns.at(size_t(c))));
         store::connectGuarded(
             combo, &QComboBox::activated, this, [this, c](int index) { columnChosen(c, index); }, m_prompter);
@@ -311,7 +305,7 @@ void ImportDialog::showPreview()
     m_preview->setRowCount(int(preview.rows.size()));
     QStringList labels{QStringLiteral("行"), QStringLiteral("扱い")};
     for (Target target : kPreviewFields)
-        labels << caption(target);
+        labels << importing::caption(target);
     labels << QStringLiteral("注意");
     m_preview->setHorizontalHeaderLabels(labels);
     m_preview->verticalHeader()->hide();

@@ -84,6 +84,25 @@ const QString kMixedFile = QStringLiteral("氏名,郵便番号,住所1,勤務先
                                           "佐藤花子,〒150-0001,東京都渋谷区,,,,\r\n"
                                           "鈴木一郎,,,ハルニレ商事,5300001,大阪府大阪市北区,x\r\n");
 
+// vCards with a photo each, but every fifth's is broken; photoOf gets the
+// photo each name should end up with.
+QByteArray cardsWithPhotos(int count, std::map<QString, QByteArray> &photoOf)
+{
+    QByteArray cards;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("写真%1").arg(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\n";
+        if (i % 5 == 4) {
+            cards += "PHOTO;ENCODING=b:ZZZZ!\r\n"; // not base64
+        } else {
+            photoOf[name] = importfixtures::jpeg(8 + i % 50, 8);
+            cards += "PHOTO;ENCODING=b;TYPE=JPEG:" + importfixtures::foldedBase64(photoOf[name]) + "\r\n";
+        }
+        cards += "END:VCARD\r\n";
+    }
+    return cards;
+}
+
 } // namespace
 
 TEST_F(AddressImport, NewAddressesGetTheDefaultsOfANewRecordAndTheSummaryCountsTheRest)
@@ -264,29 +283,6 @@ TEST_F(AddressImport, PhotosGoIntoThePhotoTableAtTheSizeDialogsWidth)
     EXPECT_EQ(rows.columnBlob(1), small); // no wider than the width: stored as it came
     EXPECT_FALSE(rows.step());
 }
-
-namespace {
-
-// vCards with a photo each, but every fifth's is broken; photoOf gets the
-// photo each name should end up with.
-QByteArray cardsWithPhotos(int count, std::map<QString, QByteArray> &photoOf)
-{
-    QByteArray cards;
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("写真%1").arg(i);
-        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\n";
-        if (i % 5 == 4) {
-            cards += "PHOTO;ENCODING=b:ZZZZ!\r\n"; // not base64
-        } else {
-            photoOf[name] = importfixtures::jpeg(8 + i % 50, 8);
-            cards += "PHOTO;ENCODING=b;TYPE=JPEG:" + importfixtures::foldedBase64(photoOf[name]) + "\r\n";
-        }
-        cards += "END:VCARD\r\n";
-    }
-    return cards;
-}
-
-} // namespace
 
 // Photos are decoded on other threads from the batch they were read into;
 // over many batches each must still reach its own address, and a card

@@ -205,7 +205,8 @@ TEST(VCardReader, EveryLineEndReadsTheSameCardsAndLines)
         // The first note's line end begins on the last byte of the first piece.
         const qsizetype noteBytes = kPiece - 1 - file.size();
         file += QByteArray(noteBytes, 'x') + end;
-        file += QByteArray(" y") + end + "END:VCARD" + end + "BEGIN:VCARD" + end + "FN:鈴木" + end + " 花子" + end + "END:VCARD" + end;
+        file += QByteArray(" y") + end + "END:VCARD" + end;
+        file += QByteArray("BEGIN:VCARD") + end + "FN:鈴木" + end + " 花子" + end + "END:VCARD" + end;
         const std::vector<ImportRecord> records = readCards(file);
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0].text(Target::Simei), QStringLiteral("山田　太郎"));
