@@ -190,7 +190,7 @@ void PreparedRecords::assemble()
 const PreparedRecord *PreparedRecords::next()
 {
     while (m_next >= m_current.records.size()) {
-        if (m_ended) {
+        if (m_current.last) {
             if (m_current.error)
                 std::rethrow_exception(std::exchange(m_current.error, nullptr));
             return nullptr;
@@ -198,8 +198,6 @@ const PreparedRecord *PreparedRecords::next()
         takeNext(m_prepared, m_current); // never stopped: only the destructor stops
         m_current.photosChecked.get();
         m_next = 0;
-        m_ended = m_current.last;
-        m_fraction = m_current.fraction;
     }
     return &m_current.records[m_next++];
 }

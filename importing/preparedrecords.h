@@ -55,7 +55,7 @@ public:
     // The next address, valid until the next call; null at the end of the file.
     const PreparedRecord *next();
     // How far through the file the addresses given so far reach, 0 to 1.
-    double fraction() const { return m_fraction; }
+    double fraction() const { return m_current.fraction; }
 
     static constexpr size_t kBatchRecords = 128;
     // Batches waiting between two threads, each way.
@@ -112,8 +112,6 @@ private:
     bool m_stop = false;
     PreparedBatch m_current;
     size_t m_next = 0;
-    bool m_ended = false;
-    double m_fraction = 0;
     std::optional<WorkerPool> m_photoWorkers; // when storing
     // Last: they start once everything above is there.
     std::thread m_reader;
