@@ -30,10 +30,11 @@ int WindowPrompter::runImportDialog(QDialog &dialog)
 namespace {
 
 // The fields the preview shows of each address.
-// The workplace address is shown too: a card may go there alone.
-constexpr Target kPreviewFields[] = {Target::Simei,        Target::Hurigana,  Target::YubinBango,   Target::Jusho1,
-                                     Target::Jusho2,       Target::TelNumber, Target::KeitaiNumber, Target::Kaishamei,
-                                     Target::KaishaJusho1, Target::Renmei,    Target::IsInsatu,     Target::Sohusaki};
+// Where a card will go comes first, beside the name, and with it the
+// workplace address: a card may go there alone.
+constexpr Target kPreviewFields[] = {
+    Target::Simei,    Target::Sohusaki, Target::YubinBango,   Target::Jusho1,    Target::Jusho2, Target::KaishaJusho1,
+    Target::Hurigana, Target::TelNumber, Target::KeitaiNumber, Target::Kaishamei, Target::Renmei, Target::IsInsatu};
 
 QString shownValue(const QVariant &value)
 {
